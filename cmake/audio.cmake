@@ -1,0 +1,1 @@
+# Audio (subsystem 4): declared by its issue.

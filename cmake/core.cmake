@@ -1,0 +1,14 @@
+# Engine core: entities, components, registries, transform, JSON files, the trace log.
+add_library(polvane_core STATIC
+    engine/entity.cpp
+    engine/trace.cpp
+    engine/jsonfile.cpp
+    engine/jsonread.cpp
+    engine/entarchetypefactory.cpp
+    engine/component/transform/transform.cpp
+    engine/component/transform/transformparser.cpp
+    engine/component/opaque/opaquejson.cpp
+    math/vector4.cpp
+    math/matrix4.cpp
+)
+target_link_libraries(polvane_core PUBLIC polvane_platform Threads::Threads)

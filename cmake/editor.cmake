@@ -1,0 +1,1 @@
+# Level editor (subsystem 6): declared by its issue.

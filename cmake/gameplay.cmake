@@ -1,0 +1,1 @@
+# Gameplay (subsystem 5): declared by its issue.

@@ -1,0 +1,1 @@
+# Rendering and effects (subsystem 3): declared by its issue.

@@ -1,0 +1,1 @@
+# Physics and collision (subsystem 2): declared by its issue.

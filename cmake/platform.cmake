@@ -1,0 +1,13 @@
+# Our own layers over SDL2, OpenGL, stb and the file system.
+add_library(polvane_platform STATIC
+    platform/fs/datapath.cpp
+    platform/status/statustext.cpp
+    platform/window/messagebox.cpp
+)
+target_link_libraries(polvane_platform PUBLIC PkgConfig::SDL2)
+
+polvane_add_tests(polvane_platform_tests
+    SOURCES
+        tests/platform/datapath_test.cpp
+        tests/platform/statustext_test.cpp
+    LIBS polvane_platform)

@@ -1,0 +1,63 @@
+#include "engine/componentregistries.h"
+
+#include "engine/component/opaque/opaquejson.h"
+#include "engine/component/transform/transformparser.h"
+#include "engine/componentkeys.h"
+
+// Both registries are defined in this one file so that they are built in this order.
+ParserFactory parserFactory;
+EmptyObjFactory emptyObjFactory;
+
+namespace
+{
+// Keys whose own class is not built yet travel as opaque JSON.
+std::shared_ptr<objectParser> Opaque(const char* key)
+{
+    return std::make_shared<opaqueJsonParser>(key);
+}
+} // namespace
+
+ParserFactory::ParserFactory()
+{
+    Register(ct::transform, std::make_shared<transformParser>());
+    Register(ct::physics, Opaque(ct::physics));
+    Register(ct::renderer, Opaque(ct::renderer));
+    Register(ct::behaviorBundle, Opaque(ct::behaviorBundle));
+    Register(ct::animation, Opaque(ct::animation));
+    Register(ct::sound, Opaque(ct::sound));
+    Register(ct::collisionTable, Opaque(ct::collisionTable));
+    Register(ct::button, Opaque(ct::button));
+    Register(ct::parent, Opaque(ct::parent));
+    Register(ct::particleEmitters, Opaque(ct::particleEmitters));
+    Register(ct::animationSfx, Opaque(ct::animationSfx));
+    Register(ct::animationParticles, Opaque(ct::animationParticles));
+    Register(ct::cameraWeight, Opaque(ct::cameraWeight));
+}
+
+EmptyObjFactory::EmptyObjFactory()
+{
+    const auto opaque = std::make_shared<opaqueJsonAllocator>();
+    Register(ct::transform, std::make_shared<allocator<transform>>());
+    Register(ct::physics, opaque);
+    Register(ct::renderer, opaque);
+    Register(ct::animation, opaque);
+    Register(ct::sound, opaque);
+    Register(ct::collisionTable, opaque);
+    Register(ct::behaviorBundle, opaque);
+    Register(ct::button, opaque);
+    Register(ct::parent, opaque);
+    Register(ct::particleEmitters, opaque);
+    Register(ct::animationParticles, opaque);
+    Register(ct::cameraWeight, opaque);
+}
+
+bool IsComponentKey(const std::string& key)
+{
+    return parserFactory.Find(key) != nullptr;
+}
+
+objectParser* FindParser(const std::string& key)
+{
+    const auto* parser = parserFactory.Find(key);
+    return parser ? parser->get() : nullptr;
+}

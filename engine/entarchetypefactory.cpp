@@ -1,0 +1,51 @@
+#include "engine/entarchetypefactory.h"
+
+#include "engine/component/behaviorbundle/behaviorbundle.h"
+#include "engine/componentkeys.h"
+
+#include <mutex>
+
+EntArcheTypeFactory entArcheTypeFactory;
+
+namespace
+{
+std::shared_ptr<archetypeSource>& Source()
+{
+    static std::shared_ptr<archetypeSource> source;
+    return source;
+}
+} // namespace
+
+void SetArchetypeSource(std::shared_ptr<archetypeSource> source)
+{
+    Source() = std::move(source);
+}
+
+entity& EntArcheTypeFactory::Get(std::string name)
+{
+    if (entity* cached = Find(name))
+        return *cached;
+    if (const auto& source = Source())
+        for (const entity& templ : source->Load(name))
+            Register(name, templ);
+    return registry[name];
+}
+
+std::vector<std::string> EntArcheTypeFactory::GetKeys()
+{
+    if (const auto& source = Source())
+        return source->ListNames();
+    return {};
+}
+
+void EntArcheTypeFactory::Register(const std::string& name, const entity& e)
+{
+    auto [it, inserted] = registry.emplace(name, e);
+    if (!inserted)
+        return;
+    // The copy must drive itself, not the entity it was copied from.
+    if (auto* bundle = it->second.Get<behaviorBundle>(ct::behaviorBundle))
+        for (auto& [type, b] : bundle->behaviors)
+            if (b)
+                b->owner = &it->second;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The archetype cache: archetype name -> template entity, filled on demand.
+#include "engine/entity.h"
+#include "engine/factory.h"
+
+#include <string>
+#include <vector>
+
+class EntArcheTypeFactory : public factory<std::string, entity>
+{
+public:
+    // The cached template of `name`. An absent name is looked up among the archetype
+    // files; when none defines it, an empty template is cached so the files are not
+    // scanned again for it.
+    entity& Get(std::string name) override;
+
+    // The "archetype" names of the archetype files, in listing order (duplicates kept).
+    std::vector<std::string> GetKeys() override;
+
+    // Stores a copy of `e` under `name` unless present, and points the copy's behaviours
+    // at the stored entity (the copy shares the components of `e`).
+    void Register(const std::string& name, const entity& e);
+
+    // Empties the cache; used at shutdown while the objects its components hold still
+    // have their GPU and sound resources.
+    using factory::Clear;
+};
+
+extern EntArcheTypeFactory entArcheTypeFactory;
+
+// How the cache reads archetype files; the level loader installs the real scan of
+// GameData/Ents. Without one, absent names yield empty templates and no keys.
+struct archetypeSource
+{
+    virtual ~archetypeSource() = default;
+    // Every template defined for `name` in listing order (the first one wins).
+    virtual std::vector<entity> Load(const std::string& name) = 0;
+    virtual std::vector<std::string> ListNames() = 0;
+};
+void SetArchetypeSource(std::shared_ptr<archetypeSource> source);

@@ -1,0 +1,105 @@
+#include "platform/fs/datapath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace platform
+{
+namespace
+{
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> ReadEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return names;
+    while (dirent* e = ::readdir(dir))
+    {
+        std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace
+
+std::string ResolveDataPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::string resolved = absolute ? "/" : "";
+    bool parentExists = true;
+    for (const std::string& part : parts)
+    {
+        std::string candidate = resolved.empty() || resolved == "/" ? resolved + part : resolved + "/" + part;
+        if (parentExists && !Exists(candidate) && part != "." && part != "..")
+        {
+            const std::string parent = resolved.empty() ? "." : resolved;
+            for (const std::string& entry : ReadEntries(parent))
+                if (EqualsIgnoringCase(entry, part))
+                {
+                    candidate = resolved.empty() || resolved == "/" ? resolved + entry : resolved + "/" + entry;
+                    break;
+                }
+        }
+        parentExists = parentExists && Exists(candidate);
+        resolved = std::move(candidate);
+    }
+    return resolved;
+}
+
+std::optional<std::vector<std::string>> ListDirectory(const std::string& folder)
+{
+    const std::string real = ResolveDataPath(folder);
+    DIR* dir = ::opendir(real.empty() ? "." : real.c_str());
+    if (!dir)
+        return std::nullopt;
+    ::closedir(dir);
+
+    std::vector<std::string> names = ReadEntries(real);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto lower = [](unsigned char c) { return std::tolower(c); };
+        const bool less = std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+        const bool greater = std::lexicographical_compare(
+            b.begin(), b.end(), a.begin(), a.end(),
+            [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+        return less || (!greater && a < b);
+    });
+    return names;
+}
+
+} // namespace platform

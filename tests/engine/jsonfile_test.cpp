@@ -1,0 +1,112 @@
+#include "engine/jsonfile.h"
+#include "engine/jsonread.h"
+#include "platform/window/messagebox.h"
+#include "tests/support/tempdir.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testsupport::ReadText;
+using testsupport::ScopedWorkingDir;
+using testsupport::WriteText;
+
+namespace
+{
+class JsonFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&) { reports.push_back(text); });
+    }
+    void TearDown() override { platform::SetMessageBoxPresenter(nullptr); }
+
+    ScopedWorkingDir dir;
+    std::vector<std::string> reports;
+};
+} // namespace
+
+TEST_F(JsonFileTest, WritesPrettyWithFourSpacesAndWidenedFloats)
+{
+    rapidjson::Document doc;
+    doc.SetObject();
+    auto& a = doc.GetAllocator();
+    jsonwrite::AddString(doc, "name", "box", a);
+    jsonwrite::AddFloat(doc, "f", 0.8f, a);
+    jsonwrite::AddInt(doc, "i", 3, a);
+    rapidjson::Value list(rapidjson::kArrayType);
+    list.PushBack(rapidjson::Value("A", a), a);
+    jsonwrite::AddValue(doc, "levels", list, a);
+
+    ASSERT_TRUE(WriteJsonFile("out.json", doc));
+    EXPECT_EQ(ReadText("out.json"), "{\n"
+                                    "    \"name\": \"box\",\n"
+                                    "    \"f\": 0.800000011920929,\n"
+                                    "    \"i\": 3,\n"
+                                    "    \"levels\": [\n"
+                                    "        \"A\"\n"
+                                    "    ]\n"
+                                    "}");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(JsonFileTest, AFailedWriteKeepsTheOldFileAndIsReported)
+{
+    WriteText("keep.json", "{\"old\": true}");
+    rapidjson::Document doc;
+    doc.SetObject();
+    jsonwrite::AddFloat(doc, "bad", std::nanf(""), doc.GetAllocator());
+
+    EXPECT_FALSE(WriteJsonFile("keep.json", doc));
+    EXPECT_EQ(ReadText("keep.json"), "{\"old\": true}");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("keep.json"), std::string::npos);
+    // No temporary file is left beside it.
+    size_t entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("."))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(JsonFileTest, AMissingFolderIsReportedAndNothingIsCreated)
+{
+    rapidjson::Document doc;
+    doc.SetObject();
+    EXPECT_FALSE(WriteJsonFile("NoFolder/out.json", doc));
+    EXPECT_FALSE(std::filesystem::exists("NoFolder"));
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(JsonFileTest, ReplacingAFileGoesThroughTheCaseInsensitivePath)
+{
+    WriteText("GameData/ShaderData/warpShader", "{}");
+    rapidjson::Document doc;
+    doc.SetObject();
+    jsonwrite::AddInt(doc, "v", 1, doc.GetAllocator());
+    ASSERT_TRUE(WriteJsonFile("Gamedata//ShaderData//warpShader", doc));
+    EXPECT_EQ(ReadText("GameData/ShaderData/warpShader"), "{\n    \"v\": 1\n}");
+    EXPECT_FALSE(std::filesystem::exists("Gamedata"));
+}
+
+TEST_F(JsonFileTest, ReadTellsMissingFromMalformed)
+{
+    WriteText("good.json", "{\"a\": [1, 2]}");
+    WriteText("bad.json", "{\"a\": [1, 2,]}");
+    WriteText("empty.json", "");
+    std::filesystem::create_directories("folder.json");
+    struct Case
+    {
+        const char* path;
+        JsonFileStatus status;
+    } cases[] = {
+        {"good.json", JsonFileStatus::Ok},         {"bad.json", JsonFileStatus::Malformed},
+        {"empty.json", JsonFileStatus::Malformed}, {"absent.json", JsonFileStatus::CannotOpen},
+        {"folder.json", JsonFileStatus::CannotOpen},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document doc;
+        EXPECT_EQ(ReadJsonFile(c.path, doc), c.status) << c.path;
+    }
+    EXPECT_TRUE(reports.empty());
+}
