@@ -1,0 +1,1 @@
+# The GPU layer over OpenGL (platform/gpu): declared by its issue.

@@ -1,0 +1,1 @@
+# The studio-style sound engine over SDL audio (platform/audio): declared by its issue.
