@@ -90,13 +90,11 @@ std::optional<std::vector<std::string>> ListDirectory(const std::string& folder)
 
     std::vector<std::string> names = ReadEntries(real);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const auto lower = [](unsigned char c) { return std::tolower(c); };
-        const bool less = std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-        const bool greater = std::lexicographical_compare(
-            b.begin(), b.end(), a.begin(), a.end(),
-            [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+        // Upper-casing, not lower-casing, so that '_' sorts after letters as the data's
+        // original file system listed it: that decides which duplicate archetype wins.
+        const auto upper = [](unsigned char x, unsigned char y) { return std::toupper(x) < std::toupper(y); };
+        const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upper);
+        const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upper);
         return less || (!greater && a < b);
     });
     return names;

@@ -39,13 +39,14 @@ TEST(ResolveDataPath, PrefersTheExactNameWhenSeveralMatch)
 TEST(ListDirectory, SkipsDotEntriesAndSortsCaseInsensitively)
 {
     ScopedWorkingDir dir;
-    for (const char* name : {"b.json", "A.json", "a.json", "C", "player.json"})
+    for (const char* name : {"b.json", "A.json", "a.json", "C", "player.json", "player_old.json", "playerB.json"})
         WriteText(std::string("Ents/") + name, "{}");
     std::filesystem::create_directories("Ents/sub");
 
     const auto names = platform::ListDirectory("ents");
     ASSERT_TRUE(names.has_value());
-    EXPECT_EQ(*names, (std::vector<std::string>{"A.json", "a.json", "b.json", "C", "player.json", "sub"}));
+    EXPECT_EQ(*names, (std::vector<std::string>{"A.json", "a.json", "b.json", "C", "player.json", "playerB.json",
+                                                "player_old.json", "sub"}));
 }
 
 TEST(ListDirectory, MissingFolderGivesNothing)
