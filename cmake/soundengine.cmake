@@ -1,1 +1,21 @@
-# The studio-style sound engine over SDL audio (platform/audio): declared by its issue.
+# The studio-style sound engine over SDL audio (platform/audio): banks in our own JSON
+# format, events, instances, buses, the mixer, WAV (SDL) and Ogg Vorbis (stb_vorbis).
+add_library(polvane_soundengine STATIC
+    platform/audio/bankfile.cpp
+    platform/audio/core.cpp
+    platform/audio/handles.cpp
+    platform/audio/mixer.cpp
+    platform/audio/output.cpp
+    platform/audio/pcm.cpp
+    platform/audio/system.cpp
+)
+# polvane_core for the guarded JSON readers and the trace log.
+target_link_libraries(polvane_soundengine PUBLIC PkgConfig::SDL2 PkgConfig::STB polvane_core Threads::Threads)
+
+polvane_add_tests(polvane_soundengine_tests
+    SOURCES
+        tests/platform/audio/audiotestsupport.cpp
+        tests/platform/audio/decode_test.cpp
+    LIBS polvane_soundengine)
+target_compile_definitions(polvane_soundengine_tests PRIVATE
+    AUDIO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/platform/audio/data")
