@@ -5,6 +5,12 @@ add_library(polvane_core STATIC
     engine/jsonfile.cpp
     engine/jsonread.cpp
     engine/entarchetypefactory.cpp
+    engine/clock.cpp
+    engine/globals.cpp
+    engine/windowglobals.cpp
+    engine/entitysystem.cpp
+    engine/systemmanagerlevels.cpp
+    engine/systems/mailboxsystem.cpp
     engine/component/transform/transform.cpp
     engine/component/transform/transformparser.cpp
     engine/component/opaque/opaquejson.cpp

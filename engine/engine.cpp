@@ -1,0 +1,107 @@
+#include "engine/engine.h"
+
+#include "engine/entarchetypefactory.h"
+#include "engine/globals.h"
+#include "engine/jsonfile.h"
+#include "engine/jsonread.h"
+#include "engine/systemmanager.h"
+#include "engine/systemmanagerlevels.h"
+#include "engine/trace.h"
+#include "engine/windowglobals.h"
+
+#include <vector>
+
+namespace
+{
+engine* liveEngine = nullptr;
+
+std::vector<std::function<void()>>& Releases()
+{
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
+// Everything that may still hold GPU or sound objects goes while their owners live.
+void ReleaseSharedObjects()
+{
+    for (int space = 0; space < spaceCount; ++space)
+        Levels().DeleteEntities(space);
+    entArcheTypeFactory.Clear();
+    for (const auto& release : Releases())
+        release();
+}
+} // namespace
+
+engine::engine() : running(true)
+{
+    const bool editor = EditorOptionSet();
+    if (systemManager::Instance())
+    {
+        Trace(0, "Trying to create two instances of the systemManager is not supported.", "systemManager");
+        return;
+    }
+    ownedManager = std::make_unique<systemManager>(editor);
+    ownedManager->InitSystems();
+}
+
+engine::~engine()
+{
+    if (liveEngine == this)
+        liveEngine = nullptr;
+}
+
+engine* engine::Instance()
+{
+    return liveEngine;
+}
+
+void engine::Run()
+{
+    if (liveEngine)
+    {
+        // A second run inside the first would shut down and delete the engine the outer
+        // loop is still using, so the existing run simply carries on.
+        Trace(0, "Trying to create two instances of the engine is not supported", "Engine");
+        return;
+    }
+    auto* running = new engine();
+    liveEngine = running;
+
+    while (running->running)
+    {
+        systemManager* manager = systemManager::Instance();
+        if (!manager)
+            break;
+        manager->Update();
+    }
+
+    if (systemManager* manager = systemManager::Instance())
+        manager->Shutdown(ReleaseSharedObjects);
+    running->ownedManager.reset();
+    SaveWindowProperties();
+    delete running;
+}
+
+void AddShutdownRelease(std::function<void()> release)
+{
+    Releases().push_back(std::move(release));
+}
+
+void SaveWindowProperties()
+{
+    rapidjson::Document document;
+    document.SetObject();
+    auto& alloc = document.GetAllocator();
+
+    rapidjson::Value resolution(rapidjson::kObjectType);
+    jsonwrite::AddInt(resolution, "width", windowSize.width, alloc);
+    jsonwrite::AddInt(resolution, "height", windowSize.height, alloc);
+    jsonwrite::AddValue(document, "windowResolution", resolution, alloc);
+
+    rapidjson::Value position(rapidjson::kObjectType);
+    jsonwrite::AddInt(position, "x", windowPosition.x, alloc);
+    jsonwrite::AddInt(position, "y", windowPosition.y, alloc);
+    jsonwrite::AddValue(document, "windowPosition", position, alloc);
+
+    WriteJsonFile("GameData/properties.json", document);
+}

@@ -1,0 +1,6 @@
+#include "engine/systems/debugdrawsystem.h"
+
+debugDrawSystem::debugDrawSystem()
+{
+    acceptAll = true;
+}

@@ -1,0 +1,7 @@
+#include "engine/systems/leveltransitionsystem.h"
+
+levelTransitionSystem::levelTransitionSystem()
+{
+    acceptAll = true;
+    pausable = false;
+}

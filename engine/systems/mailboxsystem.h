@@ -1,0 +1,29 @@
+#pragma once
+// Collects every message broadcast between two of its passes and hands the whole
+// collection to every mailbox. A child of the game system: it shares the game clock and
+// is not ticked while paused, though it keeps receiving.
+#include "engine/entitysystem.h"
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+
+class mailboxSystem : public entitySystem
+{
+public:
+    // While paused the queue keeps only this many of the newest messages, so a long pause
+    // with a gamepad's steady key traffic neither grows without bound nor floods every
+    // mailbox on resume; the latest key states survive.
+    static constexpr size_t pausedQueueLimit = 1024;
+
+    mailboxSystem();
+
+    // Queues every message; always handled.
+    bool ReceiveMessage(const std::shared_ptr<message>& m) override;
+    // The mailbox (B under "ct_mailbox") gets a copy of the queue, replacing its content.
+    void UpdateEntity(const componentMap& a, const componentMap& b) override;
+    // Empties the queue.
+    void PostUpdate() override;
+
+    std::deque<std::shared_ptr<message>> tickQueue;
+};

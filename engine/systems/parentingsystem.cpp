@@ -1,0 +1,5 @@
+#include "engine/systems/parentingsystem.h"
+
+#include "engine/componentkeys.h"
+
+parentingSystem::parentingSystem() : entitySystem({}, {ct::parent, ct::transform}) {}

@@ -1,0 +1,5 @@
+#include "engine/systems/physicssystem.h"
+
+#include "engine/componentkeys.h"
+
+physicsSystem::physicsSystem() : entitySystem({}, {ct::transform, ct::physics}) {}

@@ -1,0 +1,5 @@
+#include "engine/systems/positionalsoundsystem.h"
+
+#include "engine/componentkeys.h"
+
+positionalSoundSystem::positionalSoundSystem() : entitySystem({}, {ct::transform, ct::sound}) {}
