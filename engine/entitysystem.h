@@ -97,8 +97,7 @@ public:
     // Appends a key group and sizes every space's group lists to match.
     void AddKeyGroup(keyGroup group);
     // Takes ownership of a child and returns it.
-    template <typename T>
-    T* AddChild(std::unique_ptr<T> child)
+    template <typename T> T* AddChild(std::unique_ptr<T> child)
     {
         T* raw = child.get();
         children.push_back(std::move(child));

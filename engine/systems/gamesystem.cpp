@@ -19,7 +19,7 @@ constexpr int64_t vkEscape = 27;
 constexpr int64_t vkF5 = 116;
 
 constexpr std::array<std::string_view, 14> menuScreens = {
-    "MainMenuWS",      "SplashScreen", "TeamName",        "GameTitle",      "OptionsMenu",
+    "MainMenuWS",      "SplashScreen",    "TeamName",       "GameTitle",       "OptionsMenu",
     "ConfirmDA",       "confirmReturnMM", "ConfirmRestart", "LevelTransition", "Credits",
     "ControllerScree", "SuggestionScrn",  "GameOver",       "Credits_EndGame"};
 
@@ -68,7 +68,8 @@ bool gameSystem::ReceiveMessage(const std::shared_ptr<message>& m)
         if (key->keyCode == vkEscape && !IsMenuScreen())
         {
             auto* manager = systemManager::Instance();
-            if (auto* sound = manager ? dynamic_cast<soundSystem*>(manager->GetSystem("soundSystem")) : nullptr)
+            if (auto* sound =
+                    manager ? dynamic_cast<soundSystem*>(manager->GetSystem("soundSystem")) : nullptr)
                 sound->PlayOneShot(isPaused ? "event:/sfx/UI&HUD/unpause" : "event:/sfx/UI&HUD/pause");
             isPaused = !isPaused;
             return true;

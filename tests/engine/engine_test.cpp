@@ -36,10 +36,12 @@ protected:
         static bool registered = false;
         if (!registered)
         {
-            AddShutdownRelease([] {
-                if (releaseProbe)
-                    releaseProbe();
-            });
+            AddShutdownRelease(
+                []
+                {
+                    if (releaseProbe)
+                        releaseProbe();
+                });
             registered = true;
         }
     }
@@ -55,12 +57,14 @@ protected:
     // Stops the run after a number of presented frames.
     void StopAfterFrames(int frames, std::function<void()> eachFrame = {})
     {
-        SetPresentHook([this, frames, eachFrame, count = 0]() mutable {
-            if (eachFrame)
-                eachFrame();
-            if (++count == frames)
-                engine::Instance()->running = false;
-        });
+        SetPresentHook(
+            [this, frames, eachFrame, count = 0]() mutable
+            {
+                if (eachFrame)
+                    eachFrame();
+                if (++count == frames)
+                    engine::Instance()->running = false;
+            });
     }
 };
 
@@ -72,15 +76,15 @@ TEST_F(EngineTest, WindowPropertiesFile)
     windowPosition = {-5, 10};
     SaveWindowProperties();
     EXPECT_EQ(ReadText("GameData/properties.json"), "{\n"
-                                                     "    \"windowResolution\": {\n"
-                                                     "        \"width\": 1920,\n"
-                                                     "        \"height\": 1080\n"
-                                                     "    },\n"
-                                                     "    \"windowPosition\": {\n"
-                                                     "        \"x\": -5,\n"
-                                                     "        \"y\": 10\n"
-                                                     "    }\n"
-                                                     "}");
+                                                    "    \"windowResolution\": {\n"
+                                                    "        \"width\": 1920,\n"
+                                                    "        \"height\": 1080\n"
+                                                    "    },\n"
+                                                    "    \"windowPosition\": {\n"
+                                                    "        \"x\": -5,\n"
+                                                    "        \"y\": 10\n"
+                                                    "    }\n"
+                                                    "}");
 }
 
 TEST_F(EngineTest, ARunLoadsTicksAndShutsDownInOrder)
@@ -91,16 +95,20 @@ TEST_F(EngineTest, ARunLoadsTicksAndShutsDownInOrder)
     windowPosition = {12, -3};
 
     bool systemsAliveAtRelease = false;
-    releaseProbe = [&] {
+    releaseProbe = [&]
+    {
         auto* manager = systemManager::Instance();
-        systemsAliveAtRelease = manager && manager->GetSystem("soundSystem") && manager->GetSystem("Graphics System");
+        systemsAliveAtRelease =
+            manager && manager->GetSystem("soundSystem") && manager->GetSystem("Graphics System");
         levels->calls.push_back("release");
     };
     int frames = 0;
-    StopAfterFrames(5, [&] {
-        ++frames;
-        EXPECT_EQ(systemManager::Instance()->activeList, 0);
-    });
+    StopAfterFrames(5,
+                    [&]
+                    {
+                        ++frames;
+                        EXPECT_EQ(systemManager::Instance()->activeList, 0);
+                    });
     engine::Run();
 
     EXPECT_EQ(frames, 5);
@@ -126,10 +134,13 @@ TEST_F(EngineTest, TheEditorOptionStartsTheEditorList)
 {
     SetEditorOptionQuery([] { return true; });
     bool editorSeen = false;
-    StopAfterFrames(1, [&] {
-        auto* manager = systemManager::Instance();
-        editorSeen = manager->activeList == 1 && manager->GetSystem("levelEditorSystem") != nullptr;
-    });
+    StopAfterFrames(1,
+                    [&]
+                    {
+                        auto* manager = systemManager::Instance();
+                        editorSeen =
+                            manager->activeList == 1 && manager->GetSystem("levelEditorSystem") != nullptr;
+                    });
     engine::Run();
     EXPECT_TRUE(editorSeen);
 }
@@ -138,7 +149,8 @@ TEST_F(EngineTest, ASecondEngineOrManagerIsRefused)
 {
     StopAfterFrames(2, [] { engine::Run(); }); // a run inside the run
     engine::Run();
-    EXPECT_NE(ReadText(TraceLogPath(0, "Engine")).find("Trying to create two instances of the engine is not supported"),
+    EXPECT_NE(ReadText(TraceLogPath(0, "Engine"))
+                  .find("Trying to create two instances of the engine is not supported"),
               std::string::npos);
 
     probes::callLog log;

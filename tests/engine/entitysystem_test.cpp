@@ -66,7 +66,12 @@ TEST_F(EntitySystemTest, MembershipByRequiredKeys)
         {"accept-all accepts a bare entity", {}, {ct::parent}, true, {}, true},
         {"one of two B keys is not enough", {}, {ct::parent, ct::transform}, false, {ct::parent}, false},
         {"both B keys", {}, {ct::parent, ct::transform}, false, {ct::parent, ct::transform}, true},
-        {"A keys count as well", {ct::button, ct::transform}, {ct::renderer}, false, {ct::transform, ct::renderer}, false},
+        {"A keys count as well",
+         {ct::button, ct::transform},
+         {ct::renderer},
+         false,
+         {ct::transform, ct::renderer},
+         false},
         {"A and B complete", {ct::button}, {ct::renderer}, false, {ct::button, ct::renderer}, true},
     };
     for (const auto& r : rows)
@@ -83,7 +88,8 @@ TEST_F(EntitySystemTest, MembershipByRequiredKeys)
 TEST_F(EntitySystemTest, KeyGroupsAreTestedApartFromMembershipAndReachChildren)
 {
     probeSystem system("s", log, {}, {ct::sound});
-    system.AddKeyGroup({std::make_shared<entitySystem::Key>(ct::transform), std::make_shared<passKey>(ct::physics)});
+    system.AddKeyGroup(
+        {std::make_shared<entitySystem::Key>(ct::transform), std::make_shared<passKey>(ct::physics)});
     system.AddKeyGroup({std::make_shared<entitySystem::Key>(ct::transform)});
     auto* child = system.AddChild(std::make_unique<probeSystem>("child", log, std::vector<std::string>{},
                                                                 std::vector<std::string>{ct::transform}));
@@ -107,8 +113,8 @@ TEST_F(EntitySystemTest, KeyGroupsAreTestedApartFromMembershipAndReachChildren)
 TEST_F(EntitySystemTest, RefreshAddsAndDropsWithOneNotificationEach)
 {
     probeSystem system("s", log, {}, {ct::parent, ct::transform});
-    auto* child = system.AddChild(
-        std::make_unique<probeSystem>("child", log, std::vector<std::string>{}, std::vector<std::string>{ct::parent}));
+    auto* child = system.AddChild(std::make_unique<probeSystem>("child", log, std::vector<std::string>{},
+                                                                std::vector<std::string>{ct::parent}));
     entity e = With({ct::parent}, "kid");
     system.AddEntity(&e, 0);
     ASSERT_TRUE(system.membersBySpace[0].empty());
@@ -172,7 +178,8 @@ TEST_F(EntitySystemTest, RemovalLeavesNoListingInSpaceZeroKeyGroups)
 TEST_F(EntitySystemTest, RefreshDropsKeyGroupMembersThatNoLongerQualifyButAddsNone)
 {
     probeSystem system("s", log);
-    system.AddKeyGroup({std::make_shared<entitySystem::Key>(ct::transform), std::make_shared<passKey>(ct::physics)});
+    system.AddKeyGroup(
+        {std::make_shared<entitySystem::Key>(ct::transform), std::make_shared<passKey>(ct::physics)});
     entity e = With({ct::transform, ct::physics}, "e");
     entity late = With({ct::transform}, "late");
     system.AddEntity(&e, 0);
@@ -296,7 +303,8 @@ TEST_F(EntitySystemTest, ClearSpaceEmptiesListsHereAndInChildrenAndKeepsTheGroup
 
 TEST_F(EntitySystemTest, StepLengthsOfRates)
 {
-    const std::pair<uint8_t, int32_t> rows[] = {{60, 16'666'666}, {120, 8'333'333}, {1, 1'000'000'000}, {255, 3'921'568}};
+    const std::pair<uint8_t, int32_t> rows[] = {
+        {60, 16'666'666}, {120, 8'333'333}, {1, 1'000'000'000}, {255, 3'921'568}};
     for (auto [n, step] : rows)
     {
         probeSystem system("s", log);
@@ -318,10 +326,8 @@ TEST_F(EntitySystemTest, AccumulatedTimeIsCappedOnlyForFixedStep)
         int32_t elapsed;
     };
     const row rows[] = {
-        {true, 16, 100'000'000, 62'500'000},
-        {true, 30, 100'000'000, 33'333'333},
-        {true, 16, 10'000'000, 10'000'000},
-        {true, 0, 100'000'000, 100'000'000},
+        {true, 16, 100'000'000, 62'500'000},   {true, 30, 100'000'000, 33'333'333},
+        {true, 16, 10'000'000, 10'000'000},    {true, 0, 100'000'000, 100'000'000},
         {false, 16, 100'000'000, 100'000'000},
     };
     for (const auto& r : rows)

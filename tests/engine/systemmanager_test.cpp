@@ -44,11 +44,19 @@ protected:
 
 TEST_F(SystemManagerTest, ListsAndNameOrderWithAndWithoutTheEditor)
 {
-    const std::vector<std::string> gameList = {
-        "Graphics System", "gameSystem",      "animationSystem",          "soundSystem",
-        "positionalSoundSystem", "debugDrawSystem", "buttonSystem",         "particleSystem",
-        "parentingSystem", "animationSfxSystem", "animationParticlesSystem", "interactiveParticlesSystem",
-        "levelTransitionSystem"};
+    const std::vector<std::string> gameList = {"Graphics System",
+                                               "gameSystem",
+                                               "animationSystem",
+                                               "soundSystem",
+                                               "positionalSoundSystem",
+                                               "debugDrawSystem",
+                                               "buttonSystem",
+                                               "particleSystem",
+                                               "parentingSystem",
+                                               "animationSfxSystem",
+                                               "animationParticlesSystem",
+                                               "interactiveParticlesSystem",
+                                               "levelTransitionSystem"};
     for (bool editor : {false, true})
     {
         systemManager manager(editor);
@@ -59,10 +67,14 @@ TEST_F(SystemManagerTest, ListsAndNameOrderWithAndWithoutTheEditor)
         EXPECT_EQ(manager.previousLevel, "SplashScreen");
         EXPECT_EQ(Names(manager.gameSystems, manager), gameList);
 
-        std::vector<std::string> editorList = {"Graphics System",    "inputSystem",
-                                               "animationSystem",    "debugDrawSystem",
-                                               "particleSystem",     "parentingSystem",
-                                               "animationSfxSystem", "animationParticlesSystem",
+        std::vector<std::string> editorList = {"Graphics System",
+                                               "inputSystem",
+                                               "animationSystem",
+                                               "debugDrawSystem",
+                                               "particleSystem",
+                                               "parentingSystem",
+                                               "animationSfxSystem",
+                                               "animationParticlesSystem",
                                                "interactiveParticlesSystem"};
         if (editor)
             editorList.insert(editorList.begin() + 1, "levelEditorSystem");
@@ -71,11 +83,21 @@ TEST_F(SystemManagerTest, ListsAndNameOrderWithAndWithoutTheEditor)
         std::vector<std::string> byName;
         for (const auto& entry : manager.systemsByName)
             byName.push_back(entry.first);
-        std::vector<std::string> expected = {
-            "Graphics System", "animationParticlesSystem", "animationSfxSystem", "animationSystem",
-            "buttonSystem",    "debugDrawSystem",          "gameSystem",         "inputSystem",
-            "interactiveParticlesSystem", "levelEditorSystem", "levelTransitionSystem", "parentingSystem",
-            "particleSystem",  "positionalSoundSystem",    "soundSystem"};
+        std::vector<std::string> expected = {"Graphics System",
+                                             "animationParticlesSystem",
+                                             "animationSfxSystem",
+                                             "animationSystem",
+                                             "buttonSystem",
+                                             "debugDrawSystem",
+                                             "gameSystem",
+                                             "inputSystem",
+                                             "interactiveParticlesSystem",
+                                             "levelEditorSystem",
+                                             "levelTransitionSystem",
+                                             "parentingSystem",
+                                             "particleSystem",
+                                             "positionalSoundSystem",
+                                             "soundSystem"};
         if (!editor)
             expected.erase(expected.begin() + 9);
         EXPECT_EQ(byName, expected);
@@ -105,12 +127,35 @@ TEST_F(SystemManagerTest, EverySystemHasItsKeysAndClock)
         {"soundSystem", {}, {ct::sound}, false, 60, true, 16, false, 0},
         {"positionalSoundSystem", {}, {ct::transform, ct::sound}, false, 0, false, 16, true, 0},
         {"debugDrawSystem", {}, {}, true, 0, false, 16, true, 0},
-        {"buttonSystem", {ct::button, ct::transform}, {ct::renderer, ct::animation}, false, 0, false, 16, false, 0},
+        {"buttonSystem",
+         {ct::button, ct::transform},
+         {ct::renderer, ct::animation},
+         false,
+         0,
+         false,
+         16,
+         false,
+         0},
         {"particleSystem", {}, {ct::particleEmitters, ct::transform}, false, 0, false, 16, true, 0},
         {"parentingSystem", {}, {ct::parent, ct::transform}, false, 0, false, 16, true, 0},
-        {"animationSfxSystem", {}, {ct::animation, ct::sound, ct::animationSfx}, false, 60, true, 16, true, 0},
-        {"animationParticlesSystem", {}, {ct::animation, ct::particleEmitters, ct::animationParticles}, false, 0,
-         false, 16, true, 0},
+        {"animationSfxSystem",
+         {},
+         {ct::animation, ct::sound, ct::animationSfx},
+         false,
+         60,
+         true,
+         16,
+         true,
+         0},
+        {"animationParticlesSystem",
+         {},
+         {ct::animation, ct::particleEmitters, ct::animationParticles},
+         false,
+         0,
+         false,
+         16,
+         true,
+         0},
         {"interactiveParticlesSystem", {}, {}, false, 0, false, 16, true, 0},
         {"levelTransitionSystem", {}, {}, true, 0, false, 16, false, 0},
     };
@@ -137,7 +182,8 @@ TEST_F(SystemManagerTest, EverySystemHasItsKeysAndClock)
     // The graphics children only build render lists: no clock of their own.
     const auto& graphics = *manager.GetSystem("Graphics System");
     EXPECT_EQ(graphics.children[0]->requiredComponentsB, (keys{ct::transform, ct::renderer}));
-    EXPECT_EQ(graphics.children[1]->requiredComponentsB, (keys{ct::transform, ct::renderer, ct::particleEmitters}));
+    EXPECT_EQ(graphics.children[1]->requiredComponentsB,
+              (keys{ct::transform, ct::renderer, ct::particleEmitters}));
     for (const auto& child : graphics.children)
         EXPECT_EQ(child->stepNs, 0);
 }
@@ -228,10 +274,10 @@ TEST_F(SystemManagerTest, AListSwitchRequestWaitsForRunning)
     manager.RequestSystemList(1);
     EXPECT_EQ(manager.state.load(), managerState::Start); // only noted before Running
     manager.Update();
-    EXPECT_EQ(manager.activeList, 1);                      // taken by the first load
+    EXPECT_EQ(manager.activeList, 1); // taken by the first load
     manager.RequestSystemList(0);
     EXPECT_EQ(manager.state.load(), managerState::LevelChangeRequested);
-    EXPECT_EQ(manager.activeList, 1);                      // switches only inside a load
+    EXPECT_EQ(manager.activeList, 1); // switches only inside a load
     manager.Update();
     EXPECT_EQ(manager.activeList, 0);
 }
@@ -242,7 +288,8 @@ TEST_F(SystemManagerTest, TheFirstPassLoadsTheOverlaysThenTheLevel)
     auto probes = probes::InstallProbes(manager, log);
     levels->script["Pause"] = {[] { return probes::Named("resume"); }};
     levels->script["SplashScreen"] = {[] { return probes::Named("logo"); }};
-    levels->onLoad = [&](int space) {
+    levels->onLoad = [&](int space)
+    {
         if (space == 0)
             EXPECT_EQ(manager.state.load(), managerState::Loading);
         else
@@ -300,24 +347,26 @@ TEST_F(SystemManagerTest, ShutdownOrder)
     levels->calls.clear();
 
     bool systemsAliveAtRelease = false;
-    manager.Shutdown([&] {
-        systemsAliveAtRelease = manager.GetSystem("soundSystem") != nullptr;
-        log.push_back("release");
-    });
+    manager.Shutdown(
+        [&]
+        {
+            systemsAliveAtRelease = manager.GetSystem("soundSystem") != nullptr;
+            log.push_back("release");
+        });
 
     callLog expected;
-    for (const char* name : {"Graphics System", "gameSystem", "animationSystem", "soundSystem",
-                             "positionalSoundSystem", "debugDrawSystem", "buttonSystem", "particleSystem",
-                             "parentingSystem", "animationSfxSystem", "animationParticlesSystem",
-                             "interactiveParticlesSystem", "levelTransitionSystem"})
+    for (const char* name :
+         {"Graphics System", "gameSystem", "animationSystem", "soundSystem", "positionalSoundSystem",
+          "debugDrawSystem", "buttonSystem", "particleSystem", "parentingSystem", "animationSfxSystem",
+          "animationParticlesSystem", "interactiveParticlesSystem", "levelTransitionSystem"})
     {
         expected.push_back(std::string(name) + ".UnloadSpace 0");
         expected.push_back(std::string(name) + ".UnloadEntity logo");
     }
     for (const char* name : {"Graphics System", "animationParticlesSystem", "animationSfxSystem",
-                             "animationSystem", "buttonSystem", "debugDrawSystem", "gameSystem", "inputSystem",
-                             "interactiveParticlesSystem", "levelTransitionSystem", "parentingSystem",
-                             "particleSystem", "positionalSoundSystem", "soundSystem"})
+                             "animationSystem", "buttonSystem", "debugDrawSystem", "gameSystem",
+                             "inputSystem", "interactiveParticlesSystem", "levelTransitionSystem",
+                             "parentingSystem", "particleSystem", "positionalSoundSystem", "soundSystem"})
         expected.push_back(std::string(name) + ".Shutdown");
     expected.push_back("release");
     EXPECT_EQ(log, expected);

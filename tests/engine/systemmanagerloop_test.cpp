@@ -74,7 +74,7 @@ TEST_F(MainLoopTest, TenSecondsOfOneMillisecondIterations)
         float delta;
     };
     const row rows[] = {
-        {"gameSystem", 1200, 0.008333333f},    // fixed 120 Hz
+        {"gameSystem", 1200, 0.008333333f},     // fixed 120 Hz
         {"animationSystem", 600, 0.016666666f}, // fixed 60 Hz
         {"soundSystem", 600, 0.016666666f},
         {"animationSfxSystem", 600, 0.016666666f},
@@ -142,8 +142,8 @@ TEST_F(MainLoopTest, PauseSkipsPausableSystemsAndTheirPausedTime)
     for (auto& [name, probe] : probes)
         if (probe->ticks > 0)
             ticking.insert(name);
-    EXPECT_EQ(ticking, (std::set<std::string>{"Graphics System", "animationSystem", "buttonSystem", "gameSystem",
-                                              "levelTransitionSystem", "soundSystem"}));
+    EXPECT_EQ(ticking, (std::set<std::string>{"Graphics System", "animationSystem", "buttonSystem",
+                                              "gameSystem", "levelTransitionSystem", "soundSystem"}));
     for (float d : probes["gameSystem"]->deltas)
         ASSERT_EQ(d, 0.0f);
     EXPECT_EQ(probes["gameSystem"]->ticks, 60);
@@ -160,10 +160,12 @@ TEST_F(MainLoopTest, PauseSkipsPausableSystemsAndTheirPausedTime)
 TEST_F(MainLoopTest, PresentsOncePerIterationAfterAFinishedFrame)
 {
     int presents = 0;
-    SetPresentHook([&] {
-        ++presents;
-        EXPECT_TRUE(frameRendered);
-    });
+    SetPresentHook(
+        [&]
+        {
+            ++presents;
+            EXPECT_TRUE(frameRendered);
+        });
     {
         systemManager manager(false); // the graphics system finishes a frame per tick
         manager.Update();
@@ -186,7 +188,8 @@ TEST_F(MainLoopTest, AStoryLevelSourceCanKeepTheLoadingScreenTicking)
     systemManager manager(false);
     auto probes = Start(manager);
     std::vector<int> spacesSeen;
-    levels->onLoad = [&](int space) {
+    levels->onLoad = [&](int space)
+    {
         if (space != 0 || !IsStoryLevel(manager.currentLevel))
             return;
         // What a worker-thread load does while it waits: the loop runs on space 1.
@@ -223,14 +226,16 @@ TEST_F(MainLoopTest, CallsOfARunWithLevelChangesAndAListSwitch)
         probe->recordTicks = true;
     const std::vector<entitySystem*> editorList = manager.editorSystems;
     const std::vector<entitySystem*> gameList = manager.gameSystems;
-    auto systemsWith = [&](const callLog& part, const std::string& op) {
+    auto systemsWith = [&](const callLog& part, const std::string& op)
+    {
         std::set<std::string> names;
         for (const auto& line : part)
             if (line.size() > op.size() && line.compare(line.find('.') + 1, op.size(), op) == 0)
                 names.insert(line.substr(0, line.find('.')));
         return names;
     };
-    auto namesOf = [&](const std::vector<entitySystem*>& list) {
+    auto namesOf = [&](const std::vector<entitySystem*>& list)
+    {
         std::set<std::string> names;
         for (auto& [name, probe] : probes)
             if (std::find(list.begin(), list.end(), probe) != list.end())
@@ -271,7 +276,7 @@ TEST_F(MainLoopTest, CallsOfARunWithLevelChangesAndAListSwitch)
     manager.RequestSystemList(0); // F5 in the editor
     manager.Update();
     EXPECT_EQ(manager.activeList, 0);
-    EXPECT_EQ(manager.currentLevel, "TeamName"); // the same level again
+    EXPECT_EQ(manager.currentLevel, "TeamName");                       // the same level again
     EXPECT_EQ(systemsWith(log, "UnloadSpace 0"), namesOf(editorList)); // the list that was active
     EXPECT_EQ(systemsWith(log, "OnEntityListChanged"), namesOf(gameList));
     log.clear();

@@ -36,7 +36,8 @@ using callLog = std::vector<std::string>;
 class probeSystem : public entitySystem
 {
 public:
-    probeSystem(std::string name_, callLog& log_, std::vector<std::string> a = {}, std::vector<std::string> b = {})
+    probeSystem(std::string name_, callLog& log_, std::vector<std::string> a = {},
+                std::vector<std::string> b = {})
         : entitySystem(std::move(a), std::move(b)), name(std::move(name_)), log(log_)
     {
     }
@@ -81,7 +82,10 @@ public:
         Record("InitSpace " + std::to_string(space) + " seen " + std::to_string(currentSpace));
         entitySystem::InitSpace(space);
     }
-    void EntityAdded(entity* e, int space) override { Record("EntityAdded " + e->name + " " + std::to_string(space)); }
+    void EntityAdded(entity* e, int space) override
+    {
+        Record("EntityAdded " + e->name + " " + std::to_string(space));
+    }
     void SetupEntity(entity* e) override { Record("SetupEntity " + e->name); }
 
     // ClearSpace is not virtual: the manager's calls are seen through the emptied lists.
@@ -194,9 +198,9 @@ inline std::unique_ptr<entity> WithEveryKey(const std::string& name)
         std::shared_ptr<component> Clone() const override { return std::make_shared<blank>(); }
     };
     auto e = Named(name);
-    for (const char* key : {ct::transform, ct::physics, ct::renderer, ct::behaviorBundle, ct::animation, ct::sound,
-                            ct::collisionTable, ct::button, ct::parent, ct::particleEmitters, ct::animationSfx,
-                            ct::animationParticles, ct::cameraWeight, ct::mailbox})
+    for (const char* key : {ct::transform, ct::physics, ct::renderer, ct::behaviorBundle, ct::animation,
+                            ct::sound, ct::collisionTable, ct::button, ct::parent, ct::particleEmitters,
+                            ct::animationSfx, ct::animationParticles, ct::cameraWeight, ct::mailbox})
         e->SetComponent(key, std::make_shared<blank>());
     return e;
 }

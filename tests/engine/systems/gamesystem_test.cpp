@@ -1,3 +1,4 @@
+#include "../systemprobes.h"
 #include "engine/component/behaviorbundle/behaviorbundle.h"
 #include "engine/component/mailbox/mailbox.h"
 #include "engine/componentkeys.h"
@@ -9,7 +10,6 @@
 #include "engine/systems/mailboxsystem.h"
 #include "engine/systems/physicssystem.h"
 #include "engine/windowglobals.h"
-#include "../systemprobes.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +132,17 @@ TEST_F(GameSystemTest, EscapeAndF5AreTakenOnlyWhereTheyApply)
     const auto D = managerState::Loading;
     const row rows[] = {
         {"Esc in a level pauses", vkEscape, "New_Vexo_Level1", "Pause", false, false, true, true, true, 0, R},
-        {"Esc on the pause overlay resumes", vkEscape, "New_Vexo_Level1", "Pause", true, false, true, true, false, 0, R},
-        {"Esc over the options menu goes on", vkEscape, "New_Vexo_Level1", "OptionsMenu", true, false, true, false,
-         true, 0, R},
-        {"Esc on the main menu goes on", vkEscape, "MainMenuWS", "Pause", false, false, true, false, false, 0, R},
+        {"Esc on the pause overlay resumes", vkEscape, "New_Vexo_Level1", "Pause", true, false, true, true,
+         false, 0, R},
+        {"Esc over the options menu goes on", vkEscape, "New_Vexo_Level1", "OptionsMenu", true, false, true,
+         false, true, 0, R},
+        {"Esc on the main menu goes on", vkEscape, "MainMenuWS", "Pause", false, false, true, false, false, 0,
+         R},
         {"Esc on GameWon pauses", vkEscape, "GameWon", "Pause", false, false, true, true, true, 0, R},
-        {"F5 in the editor asks for the editor list", vkF5, "Level", "Pause", false, true, true, true, false, 1, L},
-        {"F5 while loading is taken and waits", vkF5, "Level", "Pause", false, true, false, true, false, 1, D},
+        {"F5 in the editor asks for the editor list", vkF5, "Level", "Pause", false, true, true, true, false,
+         1, L},
+        {"F5 while loading is taken and waits", vkF5, "Level", "Pause", false, true, false, true, false, 1,
+         D},
         {"F5 without the editor goes on", vkF5, "Level", "Pause", false, false, true, false, false, 0, R},
         {"F5 while paused goes on", vkF5, "Level", "Pause", true, true, true, false, true, 0, R},
         {"another key goes on", 'W', "Level", "Pause", false, true, true, false, false, 0, R},
@@ -191,8 +195,12 @@ TEST_F(GameSystemTest, KeyMessagesReachThePlayerAndArmMailboxesOneTickLater)
     EXPECT_EQ(level[2]->FindComponent(ct::mailbox), nullptr);
     EXPECT_EQ(game.mailboxes->membersBySpace[0], (std::vector<entity*>{&player, &arm}));
 
-    auto box = [](entity& e) -> auto& { return e.Get<mailbox>(ct::mailbox)->messages; };
-    auto gameTick = [&] {
+    auto box = [](entity & e) -> auto&
+    {
+        return e.Get<mailbox>(ct::mailbox)->messages;
+    };
+    auto gameTick = [&]
+    {
         clock.Advance(8'333'334);
         manager.Update();
     };

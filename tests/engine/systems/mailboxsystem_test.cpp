@@ -1,8 +1,8 @@
+#include "../systemprobes.h"
 #include "engine/component/mailbox/mailbox.h"
 #include "engine/componentkeys.h"
 #include "engine/globals.h"
 #include "engine/systems/mailboxsystem.h"
-#include "../systemprobes.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,10 @@ TEST_F(mailboxFixture, WhilePausedOnlyTheNewestMessagesAreKept)
     for (size_t i = 0; i < 3 * limit; ++i)
         system.ReceiveMessage(std::make_shared<messageKeyDown>(static_cast<int64_t>(i)));
     ASSERT_EQ(system.tickQueue.size(), limit);
-    EXPECT_EQ(static_cast<messageKeyDown&>(*system.tickQueue.front()).keyCode, static_cast<int64_t>(2 * limit));
-    EXPECT_EQ(static_cast<messageKeyDown&>(*system.tickQueue.back()).keyCode, static_cast<int64_t>(3 * limit - 1));
+    EXPECT_EQ(static_cast<messageKeyDown&>(*system.tickQueue.front()).keyCode,
+              static_cast<int64_t>(2 * limit));
+    EXPECT_EQ(static_cast<messageKeyDown&>(*system.tickQueue.back()).keyCode,
+              static_cast<int64_t>(3 * limit - 1));
 }
 
 TEST(Mailbox, CloneSharesTheMessages)

@@ -1,4 +1,5 @@
 // What the not-yet-built systems already do for the loop.
+#include "../systemprobes.h"
 #include "engine/globals.h"
 #include "engine/systemmanager.h"
 #include "engine/systems/buttonsystem.h"
@@ -6,7 +7,6 @@
 #include "engine/systems/inputsystem.h"
 #include "engine/systems/leveleditorsystem.h"
 #include "engine/windowglobals.h"
-#include "../systemprobes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,10 @@ constexpr int64_t vkF5 = 116;
 struct StandInTest : ::testing::Test
 {
     probes::cleanGlobals globals;
-    StandInTest() { SetDisplayFrequencySource([] { return 60; }); }
+    StandInTest()
+    {
+        SetDisplayFrequencySource([] { return 60; });
+    }
     ~StandInTest() override
     {
         SetDisplayFrequencySource({});
