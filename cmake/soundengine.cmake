@@ -16,6 +16,10 @@ polvane_add_tests(polvane_soundengine_tests
     SOURCES
         tests/platform/audio/audiotestsupport.cpp
         tests/platform/audio/decode_test.cpp
+        tests/platform/audio/bank_test.cpp
+        tests/platform/audio/playback_test.cpp
+        tests/platform/audio/bus_test.cpp
+        tests/platform/audio/parameter_test.cpp
     LIBS polvane_soundengine)
 target_compile_definitions(polvane_soundengine_tests PRIVATE
     AUDIO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/platform/audio/data")
