@@ -23,7 +23,7 @@ add_library(polvane_engine STATIC
     engine/systems/interactiveparticlessystem.cpp
     engine/systems/leveltransitionsystem.cpp
 )
-target_link_libraries(polvane_engine PUBLIC polvane_core)
+target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics)
 
 add_executable(polvane engine/main.cpp)
 target_link_libraries(polvane PRIVATE polvane_engine)

@@ -1,6 +1,12 @@
 #include "engine/componentregistries.h"
 
+#include "engine/component/collisiontable/collisiontable.h"
+#include "engine/component/collisiontable/collisiontableparser.h"
 #include "engine/component/opaque/opaquejson.h"
+#include "engine/component/parent/parent.h"
+#include "engine/component/parent/parentparser.h"
+#include "engine/component/physics/physics.h"
+#include "engine/component/physics/physicsparser.h"
 #include "engine/component/transform/transformparser.h"
 #include "engine/componentkeys.h"
 
@@ -20,14 +26,14 @@ std::shared_ptr<objectParser> Opaque(const char* key)
 ParserFactory::ParserFactory()
 {
     Register(ct::transform, std::make_shared<transformParser>());
-    Register(ct::physics, Opaque(ct::physics));
+    Register(ct::physics, std::make_shared<physicsParser>());
     Register(ct::renderer, Opaque(ct::renderer));
     Register(ct::behaviorBundle, Opaque(ct::behaviorBundle));
     Register(ct::animation, Opaque(ct::animation));
     Register(ct::sound, Opaque(ct::sound));
-    Register(ct::collisionTable, Opaque(ct::collisionTable));
+    Register(ct::collisionTable, std::make_shared<collisionTableParser>());
     Register(ct::button, Opaque(ct::button));
-    Register(ct::parent, Opaque(ct::parent));
+    Register(ct::parent, std::make_shared<parentParser>());
     Register(ct::particleEmitters, Opaque(ct::particleEmitters));
     Register(ct::animationSfx, Opaque(ct::animationSfx));
     Register(ct::animationParticles, Opaque(ct::animationParticles));
@@ -38,14 +44,14 @@ EmptyObjFactory::EmptyObjFactory()
 {
     const auto opaque = std::make_shared<opaqueJsonAllocator>();
     Register(ct::transform, std::make_shared<allocator<transform>>());
-    Register(ct::physics, opaque);
+    Register(ct::physics, std::make_shared<allocator<physics>>());
     Register(ct::renderer, opaque);
     Register(ct::animation, opaque);
     Register(ct::sound, opaque);
-    Register(ct::collisionTable, opaque);
+    Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
     Register(ct::behaviorBundle, opaque);
     Register(ct::button, opaque);
-    Register(ct::parent, opaque);
+    Register(ct::parent, std::make_shared<allocator<parent>>());
     Register(ct::particleEmitters, opaque);
     Register(ct::animationParticles, opaque);
     Register(ct::cameraWeight, opaque);
