@@ -5,6 +5,8 @@ add_library(polvane_core STATIC
     engine/jsonfile.cpp
     engine/jsonread.cpp
     engine/entarchetypefactory.cpp
+    engine/entitylists.cpp
+    engine/cmdlineparser.cpp
     engine/clock.cpp
     engine/globals.cpp
     engine/windowglobals.cpp
@@ -13,6 +15,8 @@ add_library(polvane_core STATIC
     engine/systems/mailboxsystem.cpp
     engine/component/transform/transform.cpp
     engine/component/transform/transformparser.cpp
+    engine/component/parent/parent.cpp
+    engine/component/parent/parentparser.cpp
     engine/component/opaque/opaquejson.cpp
     math/vector4.cpp
     math/matrix4.cpp

@@ -3,6 +3,9 @@ add_library(polvane_engine STATIC
     engine/componentregistries.cpp
     engine/systemmanager.cpp
     engine/engine.cpp
+    engine/lvlmngr.cpp
+    engine/levelloader.cpp
+    engine/archetypefiles.cpp
     engine/systems/graphicssystem.cpp
     engine/systems/entitygraphicssystem.cpp
     engine/systems/particlegraphicssystem.cpp
@@ -22,11 +25,17 @@ add_library(polvane_engine STATIC
     engine/systems/animationparticlessystem.cpp
     engine/systems/interactiveparticlessystem.cpp
     engine/systems/leveltransitionsystem.cpp
+    engine/mainwindow.cpp
+    engine/input/keys.cpp
+    engine/input/gamepadinput.cpp
+    engine/input/inputflags.cpp
 )
 target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics)
+target_link_libraries(polvane_engine PUBLIC PkgConfig::IMGUI)
 
 add_executable(polvane engine/main.cpp)
 target_link_libraries(polvane PRIVATE polvane_engine)
+target_sources(polvane PRIVATE engine/levelloaderinstall.cpp)
 
 polvane_add_tests(polvane_core_tests
     SOURCES
@@ -52,3 +61,37 @@ polvane_add_tests(polvane_engine_tests
         tests/engine/systems/gamesystem_test.cpp
         tests/engine/systems/standins_test.cpp
     LIBS polvane_engine)
+
+# The command line, the window procedure and the input system, on injected window
+# messages, a fake pad and a fake clock.
+polvane_add_tests(polvane_input_tests
+    SOURCES
+        tests/engine/cmdlineparser_test.cpp
+        tests/engine/mainwindow_test.cpp
+        tests/engine/input/keys_test.cpp
+        tests/engine/input/gamepadinput_test.cpp
+        tests/engine/systems/inputsystem_test.cpp
+    LIBS polvane_engine)
+
+# The real program under a virtual X display on a tiny GameData: it runs a few frames,
+# quits on SIGTERM as on a closed window, exits with 0 and saves its window placement.
+add_test(NAME polvane_smoke
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/smoke/run-smoke.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
+set_tests_properties(polvane_smoke PROPERTIES TIMEOUT 180)
+
+# Levels, archetypes, the level list and parenting, on small GameData trees that each
+# test builds in a temporary working directory.
+polvane_add_tests(polvane_levels_tests
+    SOURCES
+        tests/engine/levelloader_test.cpp
+        tests/engine/lvlmngr_test.cpp
+        tests/engine/component/parent/parent_test.cpp
+        tests/engine/systems/parentingsystem_test.cpp
+    LIBS polvane_engine polvane_physics)
+
+# The story-level load on its worker thread; also run under ThreadSanitizer.
+polvane_add_tests(polvane_levelthread_tests
+    SOURCES
+        tests/engine/levelthread_test.cpp
+    LIBS polvane_engine polvane_physics
+    LABELS threads)

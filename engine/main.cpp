@@ -1,5 +1,27 @@
-// The program entry; the engine run is added by the engine's own sources.
-int main()
+// The program: the command line, the main window, the engine's run, and the exit code.
+#include "engine/cmdlineparser.h"
+#include "engine/engine.h"
+#include "engine/globals.h"
+#include "engine/mainwindow.h"
+#include "platform/window/window.h"
+
+#include <imgui.h>
+
+int main(int argc, char** argv)
 {
-    return 0;
+    CmdLineParser::Parse(CmdLineParser::JoinArguments(argc, argv));
+    SetEditorOptionQuery([] { return CmdLineParser::editorOption.flag; });
+
+    // The editor's UI reads its input from the window procedure in every mode.
+    ImGui::CreateContext();
+
+    int exitCode = 0;
+    if (CreateMainWindow())
+        engine::Run();
+    else
+        exitCode = 1;
+
+    ImGui::DestroyContext();
+    platform::CloseMainWindow();
+    return exitCode;
 }

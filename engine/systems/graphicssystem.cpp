@@ -1,6 +1,7 @@
 #include "engine/systems/graphicssystem.h"
 
 #include "engine/globals.h"
+#include "engine/mainwindow.h"
 #include "engine/systems/entitygraphicssystem.h"
 #include "engine/systems/particlegraphicssystem.h"
 #include "engine/windowglobals.h"
@@ -22,4 +23,9 @@ void graphicsSystem::Update()
 void graphicsSystem::PostUpdate()
 {
     frameRendered = true;
+}
+
+void graphicsSystem::ResizeBuffers()
+{
+    UpdateWindowMetrics();
 }

@@ -14,6 +14,9 @@ public:
 
     void Update() override;
     void PostUpdate() override;
+    // Rebuilds what depends on the window size after a resize; the stand-in owns no
+    // buffers, so it only re-reads the window's sizes, as the real resize does first.
+    void ResizeBuffers();
 
     entityGraphicsSystem* entityGraphics = nullptr;
     particleGraphicsSystem* particleGraphics = nullptr;
