@@ -3,6 +3,8 @@
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
 #include "engine/component/opaque/opaquejson.h"
+#include "engine/component/parent/parent.h"
+#include "engine/component/parent/parentparser.h"
 #include "engine/component/physics/physics.h"
 #include "engine/component/physics/physicsparser.h"
 #include "engine/component/transform/transformparser.h"
@@ -31,7 +33,7 @@ ParserFactory::ParserFactory()
     Register(ct::sound, Opaque(ct::sound));
     Register(ct::collisionTable, std::make_shared<collisionTableParser>());
     Register(ct::button, Opaque(ct::button));
-    Register(ct::parent, Opaque(ct::parent));
+    Register(ct::parent, std::make_shared<parentParser>());
     Register(ct::particleEmitters, Opaque(ct::particleEmitters));
     Register(ct::animationSfx, Opaque(ct::animationSfx));
     Register(ct::animationParticles, Opaque(ct::animationParticles));
@@ -49,7 +51,7 @@ EmptyObjFactory::EmptyObjFactory()
     Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
     Register(ct::behaviorBundle, opaque);
     Register(ct::button, opaque);
-    Register(ct::parent, opaque);
+    Register(ct::parent, std::make_shared<allocator<parent>>());
     Register(ct::particleEmitters, opaque);
     Register(ct::animationParticles, opaque);
     Register(ct::cameraWeight, opaque);

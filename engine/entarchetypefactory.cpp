@@ -23,6 +23,7 @@ void SetArchetypeSource(std::shared_ptr<archetypeSource> source)
 
 entity& EntArcheTypeFactory::Get(std::string name)
 {
+    std::lock_guard<std::recursive_mutex> hold(guard);
     if (entity* cached = Find(name))
         return *cached;
     if (const auto& source = Source())
@@ -38,8 +39,15 @@ std::vector<std::string> EntArcheTypeFactory::GetKeys()
     return {};
 }
 
+void EntArcheTypeFactory::CopyInto(const std::string& name, entity& target)
+{
+    std::lock_guard<std::recursive_mutex> hold(guard);
+    target.CopyComponentsFrom(Get(name));
+}
+
 void EntArcheTypeFactory::Register(const std::string& name, const entity& e)
 {
+    std::lock_guard<std::recursive_mutex> hold(guard);
     auto [it, inserted] = registry.emplace(name, e);
     if (!inserted)
         return;

@@ -3,6 +3,7 @@
 #include "engine/entity.h"
 #include "engine/factory.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,21 @@ public:
     // at the stored entity (the copy shares the components of `e`).
     void Register(const std::string& name, const entity& e);
 
+    // Deep-copies the template of `name` (looked up as Get does) into `target`, with
+    // CopyComponentsFrom, while holding the lock: the level loader's worker thread copies
+    // templates this way while the main thread may use the cache.
+    void CopyInto(const std::string& name, entity& target);
+
+    // Guards the cache; Get, Register and CopyInto hold it. Hold it to walk Entries()
+    // while a worker may be filling the cache.
+    std::recursive_mutex& Lock() { return guard; }
+
     // Empties the cache; used at shutdown while the objects its components hold still
     // have their GPU and sound resources.
     using factory::Clear;
+
+private:
+    std::recursive_mutex guard;
 };
 
 extern EntArcheTypeFactory entArcheTypeFactory;

@@ -169,8 +169,11 @@ void systemManager::levelLoadSequence()
     for (auto& entry : systemsByName)
         entry.second->ClearSpace(0);
     Levels().DeleteEntities(0);
-    activeList = requestedList == 1 ? 1 : 0;
+    // A story level is read on a worker while the old list keeps ticking the loading
+    // screen, so the list switches once the level is read. No tick sees the difference
+    // for other levels: entities are offered to every registered system either way.
     Levels().LoadLevel(0);
+    activeList = requestedList == 1 ? 1 : 0;
     InitSpace(0);
     state = managerState::Running;
 }

@@ -54,7 +54,7 @@ public:
     void RequestSystemList(int list);
 
     // The load of the current level into space 0 (the state is Loading throughout):
-    // unload and clear space 0, switch to the requested list, read the level, set it up,
+    // unload and clear space 0, read the level, switch to the requested list, set it up,
     // then Running.
     void levelLoadSequence();
 

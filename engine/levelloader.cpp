@@ -1,0 +1,262 @@
+#include "engine/levelloader.h"
+
+#include "engine/archetypefiles.h"
+#include "engine/component/parent/parent.h"
+#include "engine/componentregistries.h"
+#include "engine/entarchetypefactory.h"
+#include "engine/entitylists.h"
+#include "engine/globals.h"
+#include "engine/jsonfile.h"
+#include "engine/jsonread.h"
+#include "engine/lvlmngr.h"
+#include "engine/systemmanager.h"
+#include "engine/systemmanagerlevels.h"
+#include "engine/trace.h"
+#include "platform/fs/datapath.h"
+
+#include <atomic>
+#include <exception>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+const char* const cTraceCategory = "not_claimed";
+
+bool ValidSpace(int space)
+{
+    return space >= 0 && space < spaceCount;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    // stat follows links, so a link to a file counts as the file; a FIFO or a device
+    // would block or never end when read.
+    struct stat st;
+    return ::stat(platform::ResolveDataPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// One entity from one entity file, or null.
+std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::string& file)
+{
+    rapidjson::Document document;
+    switch (ReadJsonFile(folder + "/" + file, document))
+    {
+    case JsonFileStatus::CannotOpen:
+        return nullptr;
+    case JsonFileStatus::Malformed:
+        Trace(0, "JSON File: \"" + folder + "/" + file + "\"is bad", cTraceCategory);
+        return nullptr;
+    case JsonFileStatus::Ok:
+        break;
+    }
+    std::string name;
+    std::string archetype;
+    if (jsonread::String(document, "name", name) != jsonread::Found::Ok ||
+        jsonread::String(document, "archetype", archetype) != jsonread::Found::Ok)
+        return nullptr;
+
+    auto e = std::make_unique<entity>();
+    e->name = name;
+    entArcheTypeFactory.CopyInto(archetype, *e);
+    // An archetype no file defines leaves an empty template; the entity keeps the name
+    // its file gave, so saving it does not lose the link to a template added later.
+    if (e->archetype.empty())
+        e->archetype = archetype;
+    ReadComponentMembers(document, *e);
+    return e;
+}
+
+// Queued reports of the worker thread, shown on the main thread once it has joined.
+struct report
+{
+    int level;
+    std::string message;
+    std::string category;
+};
+
+// Reads the folder on a worker thread while this (the main) thread keeps the manager's
+// loop ticking on the loading screen. The worker touches only files, the parser registry
+// (read only), the archetype cache (behind its lock) and its own results.
+std::vector<std::unique_ptr<entity>> ReadOnWorker(const std::string& folder, systemManager& manager)
+{
+    std::vector<std::unique_ptr<entity>> staged;
+    std::vector<report> reports;
+    std::atomic<bool> done{false};
+
+    std::thread worker(
+        [&folder, &staged, &reports, &done]
+        {
+            SetThreadTraceDiverter([&reports](int level, const std::string& message, const std::string& category)
+                                   { reports.push_back({level, message, category}); });
+            try
+            {
+                staged = ReadEntitiesFromDirectory(folder);
+            }
+            catch (const std::exception& failure)
+            {
+                reports.push_back({0, "Loading \"" + folder + "\" failed: " + failure.what(), cTraceCategory});
+            }
+            SetThreadTraceDiverter({});
+            done.store(true, std::memory_order_release);
+        });
+
+    while (!done.load(std::memory_order_acquire))
+    {
+        // Only the tick loop may run meanwhile: any other state would start a load
+        // inside this one.
+        if (manager.state.load() == managerState::Loading)
+            manager.Update();
+        std::this_thread::yield();
+    }
+    worker.join();
+
+    for (const report& r : reports)
+        Trace(r.level, r.message, r.category);
+    return staged;
+}
+
+// The system manager's view of the level data.
+class levelFiles : public levelSource
+{
+public:
+    void OpenLevelList() override { LvlMngr::GetInstance(); }
+
+    void LoadLevel(int space) override
+    {
+        if (space == 0)
+            ::LoadLevel(0);
+        else if (ValidSpace(space))
+            LoadEntitiesFromDirectory(std::string("GameData/") + "Levels/" + overlayFolders[space], space);
+    }
+
+    void DeleteEntities(int space) override { DeleteEntitiesOfSpace(space); }
+
+    void SetCurrentLevelName(const std::string& name) override { LvlMngr::GetInstance().SetCurrentLevelName(name); }
+
+    void CloseLevelList() override { LvlMngr::DeleteInstance(); }
+
+    std::string CurrentLevel() const override { return LvlMngr::GetInstance().currentLevel; }
+    std::string CurrentOverlay() const override { return LvlMngr::GetInstance().currentOverlay; }
+};
+} // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder)
+{
+    const auto entries = platform::ListDirectory(folder);
+    if (!entries)
+    {
+        Trace(0, "Failed to generate file list", cTraceCategory);
+        return {};
+    }
+    std::vector<std::string> files;
+    for (const std::string& name : *entries)
+        if (IsRegularFile(folder + "/" + name))
+            files.push_back(name);
+    return files;
+}
+
+void ReadComponentMembers(const rapidjson::Value& object, entity& e)
+{
+    if (!object.IsObject())
+        return;
+    std::set<std::string> seen;
+    for (const auto& member : object.GetObject())
+    {
+        const std::string key(member.name.GetString(), member.name.GetStringLength());
+        objectParser* parser = FindParser(key);
+        if (!parser || !seen.insert(key).second)
+            continue;
+        if (auto c = parser->Parse(member.value))
+            e.SetComponent(key, std::move(c));
+    }
+}
+
+std::vector<std::unique_ptr<entity>> ReadEntitiesFromDirectory(const std::string& folder)
+{
+    std::vector<std::unique_ptr<entity>> entities;
+    for (const std::string& file : ListFiles(folder))
+        if (auto e = ReadEntityFile(folder, file))
+            entities.push_back(std::move(e));
+    return entities;
+}
+
+void LoadEntitiesFromDirectory(const std::string& folder, int space)
+{
+    for (auto& e : ReadEntitiesFromDirectory(folder))
+        AddEntityToSpace(e.release(), space);
+}
+
+void LoadLevel(int space)
+{
+    systemManager* manager = systemManager::Instance();
+    if (!manager)
+        return;
+    const std::string name = manager->currentLevel;
+    LvlMngr::GetInstance().EnterLevel(name);
+    const std::string folder = std::string("GameData/") + "Levels/" + name;
+    if (!IsStoryLevel(name))
+    {
+        LoadEntitiesFromDirectory(folder, space);
+        return;
+    }
+    for (auto& e : ReadOnWorker(folder, *manager))
+        AddEntityToSpace(e.release(), space);
+}
+
+void AddEntityToSpace(entity* e, int space)
+{
+    if (!e)
+        return;
+    if (!ValidSpace(space))
+    {
+        delete e;
+        return;
+    }
+    entityLists[space].push_back(e);
+    if (space == 0)
+        levelEntityNames.push_back(e->name);
+    if (systemManager* manager = systemManager::Instance())
+        for (auto& [name, system] : manager->systemsByName)
+            if (system)
+                system->AddEntity(e, space);
+}
+
+void DeleteEntitiesOfSpace(int space)
+{
+    if (!ValidSpace(space))
+        return;
+    std::vector<entity*> gone;
+    gone.swap(entityLists[space]);
+    ForgetParents(gone);
+    for (entity* e : gone)
+        delete e;
+}
+
+entity* FindEntityByName(const std::string& name, int space)
+{
+    if (!ValidSpace(space))
+        return nullptr;
+    for (entity* e : entityLists[space])
+        if (e && e->name == name)
+            return e;
+    return nullptr;
+}
+
+std::vector<entity*> FindEntitiesByArchetype(const std::string& name)
+{
+    std::vector<entity*> found;
+    if (!ValidSpace(currentSpace))
+        return found;
+    for (entity* e : entityLists[currentSpace])
+        if (e && e->archetype == name)
+            found.push_back(e);
+    return found;
+}
+
+void InstallLevelLoader()
+{
+    SetLevelSource(std::make_shared<levelFiles>());
+    SetArchetypeSource(std::make_shared<archetypeFiles>());
+}
