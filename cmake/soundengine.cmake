@@ -20,6 +20,10 @@ polvane_add_tests(polvane_soundengine_tests
         tests/platform/audio/playback_test.cpp
         tests/platform/audio/bus_test.cpp
         tests/platform/audio/parameter_test.cpp
+        tests/platform/audio/lifetime_test.cpp
+        tests/platform/audio/threads_test.cpp
+        tests/platform/audio/output_test.cpp
+        tests/platform/audio/shippedbanks_test.cpp
     LIBS polvane_soundengine)
 target_compile_definitions(polvane_soundengine_tests PRIVATE
     AUDIO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/platform/audio/data")
