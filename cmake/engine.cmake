@@ -30,7 +30,7 @@ add_library(polvane_engine STATIC
     engine/input/gamepadinput.cpp
     engine/input/inputflags.cpp
 )
-target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics)
+target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics)
 target_link_libraries(polvane_engine PUBLIC PkgConfig::IMGUI)
 
 add_executable(polvane engine/main.cpp)

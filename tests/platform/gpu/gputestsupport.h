@@ -115,6 +115,15 @@ inline SDL_Window* OpenTestWindow(int width, int height)
     return SDL_CreateWindow("gpu test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 
+// The texel at (x, y), top row first, of a read-back RGBA target.
+inline rgba Texel(const std::vector<float>& texels, uint32_t width, uint32_t x, uint32_t y)
+{
+    const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+    if (i + 3 >= texels.size())
+        return {NAN, NAN, NAN, NAN};
+    return {texels[i], texels[i + 1], texels[i + 2], texels[i + 3]};
+}
+
 class GpuFixture : public ::testing::Test
 {
 protected:
@@ -123,6 +132,14 @@ protected:
         window = OpenTestWindow(16, 16);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         gpu::SetDiagnosticHandler([this](const std::string& text) { diagnostics.push_back(text); });
+        MakeDevice();
+        ASSERT_NE(device, nullptr);
+        ASSERT_NE(context, nullptr);
+    }
+
+    // A debug device, so that every GL error reaches the diagnostics.
+    virtual void MakeDevice()
+    {
         ASSERT_EQ(gpu::CreateDevice(window, gpu::CreateDeviceDebug, device, context), gpu::kOk);
     }
 
@@ -267,14 +284,6 @@ protected:
         std::vector<float> texels;
         EXPECT_EQ(context->ReadPixels(texture, texels), gpu::kOk);
         return texels;
-    }
-
-    static rgba Texel(const std::vector<float>& texels, uint32_t width, uint32_t x, uint32_t y)
-    {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        if (i + 3 >= texels.size())
-            return {NAN, NAN, NAN, NAN};
-        return {texels[i], texels[i + 1], texels[i + 2], texels[i + 3]};
     }
 
     SDL_Window* window = nullptr;
