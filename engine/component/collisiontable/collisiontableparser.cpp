@@ -8,7 +8,8 @@
 
 namespace
 {
-const char* const cTraceCategory = "CollisionTable";
+// Data-file problems are logged under this category.
+const char* const cTraceCategory = "not_claimed";
 
 // The member as a string; a member of another type is reported and treated as absent.
 bool ReadText(const rapidjson::Value& object, const char* member, std::string& out)

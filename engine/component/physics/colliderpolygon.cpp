@@ -1,6 +1,7 @@
 #include "engine/component/physics/colliderpolygon.h"
 
 #include "engine/component/physics/magnetpair.h"
+#include "engine/component/physics/physicsjsonread.h"
 #include "engine/component/physics/rigidbody.h"
 #include "engine/trace.h"
 #include "math/placement.h"
@@ -35,7 +36,7 @@ colliderPolygon::colliderPolygon(std::span<const vector4> points, const transfor
               "Polygon collider: the " + std::to_string(points.size()) +
                   " points given make no convex polygon with area (at least 3 distinct points, at most " +
                   std::to_string(cMaxPolyVertexCount) + ", not on one line); the unit square is used instead",
-              "Physics");
+              physicsjson::cTraceCategory);
 }
 
 std::shared_ptr<component> colliderPolygon::Clone() const

@@ -12,8 +12,8 @@
 namespace physicsjson
 {
 
-// The log category of every physics report.
-inline constexpr const char* cTraceCategory = "Physics";
+// The log category of every physics report: the one data-file problems are logged under.
+inline constexpr const char* cTraceCategory = "not_claimed";
 
 // Reports "<where>: <what>" at the error level.
 void Report(const std::string& where, const std::string& what);
