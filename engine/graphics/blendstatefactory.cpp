@@ -72,7 +72,8 @@ void BlendStateFactory::Init()
     Register("additive", CreateBlendState(add));
     Register("multiply", CreateBlendState(multiply));
     Register("alpha", CreateBlendState(Target(Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::Zero)));
-    Register("alternateAlpha", CreateBlendState(Target(Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::One)));
+    Register("alternateAlpha",
+             CreateBlendState(Target(Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::One)));
     Register("TextureMergeBlend",
              CreateBlendState(Target(Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::Zero, Blend::One)));
     Register("AddAndAlpha", CreateTwoTargetBlendState(add, sourceAlpha));

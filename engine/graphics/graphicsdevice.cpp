@@ -148,8 +148,8 @@ void UnbindPixelShaderResources()
     d3dContext->PSSetShaderResources(0, 3, none);
 }
 
-void StartGraphicsDevice(SDL_Window* window, uint32_t width, uint32_t height, uint32_t refreshRate, bool editorMode,
-                         bool& fullscreen, std::shared_ptr<gpu::Texture2D>& depthTexture,
+void StartGraphicsDevice(SDL_Window* window, uint32_t width, uint32_t height, uint32_t refreshRate,
+                         bool editorMode, bool& fullscreen, std::shared_ptr<gpu::Texture2D>& depthTexture,
                          std::shared_ptr<gpu::RasterizerState>& rasterizerState)
 {
     CreateDevice(window);
@@ -181,7 +181,8 @@ void ResizeGraphicsBuffers(std::shared_ptr<gpu::Texture2D>& depthTexture, uint32
     renderTargetFactory.Rebuild(width, height);
     if (d3dContext)
     {
-        const std::shared_ptr<renderTargetContainer>* target = renderTargetFactory.Find("nonWarpEntityTextureRT");
+        const std::shared_ptr<renderTargetContainer>* target =
+            renderTargetFactory.Find("nonWarpEntityTextureRT");
         gpu::RenderTargetView* view = target && *target ? (*target)->renderTargetView.get() : nullptr;
         d3dContext->OMSetRenderTargets(1, &view, depthStencilView.get());
     }

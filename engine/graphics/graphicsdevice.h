@@ -40,8 +40,8 @@ void UnbindPixelShaderResources();
 // chain, the depth buffer, the two fixed states, the back-buffer view, depth testing on,
 // the viewport and the rasterizer state. The graphics system then makes its instance
 // buffers and fills the registries.
-void StartGraphicsDevice(SDL_Window* window, uint32_t width, uint32_t height, uint32_t refreshRate, bool editorMode,
-                         bool& fullscreen, std::shared_ptr<gpu::Texture2D>& depthTexture,
+void StartGraphicsDevice(SDL_Window* window, uint32_t width, uint32_t height, uint32_t refreshRate,
+                         bool editorMode, bool& fullscreen, std::shared_ptr<gpu::Texture2D>& depthTexture,
                          std::shared_ptr<gpu::RasterizerState>& rasterizerState);
 
 // The graphics system's resize once the window metrics hold the new client size:

@@ -44,8 +44,10 @@ renderTargetContainer::renderTargetContainer(int32_t format, const std::array<fl
         return;
     gpu::Status status = d3dDevice->CreateTexture2D(texture, nullptr, targetTexture);
     if (gpu::Failed(status))
-        TraceHResult(0, "Could not create texture render target (PostProcessingShaderFactory::CreateRenderTargetTexture)",
-                     kCategory, status);
+        TraceHResult(
+            0,
+            "Could not create texture render target (PostProcessingShaderFactory::CreateRenderTargetTexture)",
+            kCategory, status);
     status = d3dDevice->CreateRenderTargetView(targetTexture, renderTargetView);
     if (gpu::Failed(status))
         TraceHResult(0,
@@ -63,8 +65,8 @@ void renderTargetContainer::Clear()
         d3dContext->ClearRenderTargetView(renderTargetView.get(), clearColor.data());
 }
 
-std::shared_ptr<renderTargetContainer> CreateRenderTarget(int32_t format, const std::array<float, 4>& clearColor,
-                                                          uint32_t width, uint32_t height)
+std::shared_ptr<renderTargetContainer>
+CreateRenderTarget(int32_t format, const std::array<float, 4>& clearColor, uint32_t width, uint32_t height)
 {
     gpu::Texture2DDesc texture;
     texture.width = width;
@@ -84,7 +86,8 @@ void RenderTargetFactory::Init()
 void RenderTargetFactory::InitTargets(uint32_t width, uint32_t height)
 {
     for (const targetRow& row : kTargets)
-        Register(row.name, CreateRenderTarget(static_cast<int32_t>(row.format), row.clearColor, width, height));
+        Register(row.name,
+                 CreateRenderTarget(static_cast<int32_t>(row.format), row.clearColor, width, height));
 }
 
 void RenderTargetFactory::Rebuild(uint32_t width, uint32_t height)

@@ -15,7 +15,8 @@ class renderTargetContainer
 public:
     // Makes the texture and then its two views; each failure is reported and the
     // container keeps what could be made.
-    renderTargetContainer(int32_t format, const std::array<float, 4>& clearColor, const gpu::Texture2DDesc& texture);
+    renderTargetContainer(int32_t format, const std::array<float, 4>& clearColor,
+                          const gpu::Texture2DDesc& texture);
 
     // Fills the target with its clear colour; a target without a view stays as it is.
     void Clear();
@@ -28,8 +29,8 @@ public:
 };
 
 // A target of the given format and clear colour, single-sampled as the swap chain is.
-std::shared_ptr<renderTargetContainer> CreateRenderTarget(int32_t format, const std::array<float, 4>& clearColor,
-                                                          uint32_t width, uint32_t height);
+std::shared_ptr<renderTargetContainer>
+CreateRenderTarget(int32_t format, const std::array<float, 4>& clearColor, uint32_t width, uint32_t height);
 
 class RenderTargetFactory : public factory<std::string, std::shared_ptr<renderTargetContainer>>
 {

@@ -54,8 +54,7 @@ const BlendDesc kDefaultBlend{};
 const DepthStencilDesc kDefaultDepth{};
 const RasterizerDesc kDefaultRasterizer{};
 
-template <typename T>
-std::shared_ptr<T> Hold(T* object)
+template <typename T> std::shared_ptr<T> Hold(T* object)
 {
     return object ? object->shared_from_this() : nullptr;
 }
@@ -77,7 +76,8 @@ bool DeviceContext::BoundAsOutput(const Texture2D* texture) const
     return depthView && depthView->texture.get() == texture;
 }
 
-void DeviceContext::OMSetRenderTargets(uint32_t count, RenderTargetView* const* views, DepthStencilView* depth)
+void DeviceContext::OMSetRenderTargets(uint32_t count, RenderTargetView* const* views,
+                                       DepthStencilView* depth)
 {
     if (count > kRenderTargetSlots)
     {
@@ -233,7 +233,8 @@ void SetConstants(std::shared_ptr<Buffer>* slots, uint32_t startSlot, uint32_t c
         Buffer* buffer = buffers ? buffers[i] : nullptr;
         if (buffer && (buffer->GetDesc().bindFlags & BindConstantBuffer) == 0)
         {
-            Diagnose("a buffer without the constant-buffer bind flag bound as a constant buffer binds nothing");
+            Diagnose(
+                "a buffer without the constant-buffer bind flag bound as a constant buffer binds nothing");
             buffer = nullptr;
         }
         slots[startSlot + i] = Hold(buffer);
@@ -337,8 +338,8 @@ void DeviceContext::Draw(uint32_t vertexCount, uint32_t startVertex)
                  static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
 }
 
-void DeviceContext::DrawInstanced(uint32_t vertexCountPerInstance, uint32_t instanceCount, uint32_t startVertex,
-                                  uint32_t startInstance)
+void DeviceContext::DrawInstanced(uint32_t vertexCountPerInstance, uint32_t instanceCount,
+                                  uint32_t startVertex, uint32_t startInstance)
 {
     if (vertexCountPerInstance == 0 || instanceCount == 0 || !PrepareDraw(startInstance))
         return;
@@ -420,7 +421,8 @@ void DeviceContext::ApplyViewport()
         targetHeight = depthView->texture->desc.height;
     const float bottom = static_cast<float>(targetHeight) - (viewport.topLeftY + viewport.height);
     glViewport(static_cast<GLint>(std::lround(viewport.topLeftX)), static_cast<GLint>(std::lround(bottom)),
-               static_cast<GLsizei>(std::lround(viewport.width)), static_cast<GLsizei>(std::lround(viewport.height)));
+               static_cast<GLsizei>(std::lround(viewport.width)),
+               static_cast<GLsizei>(std::lround(viewport.height)));
     glDepthRange(viewport.minDepth, viewport.maxDepth);
     viewportDirty = false;
 }
@@ -430,13 +432,14 @@ void DeviceContext::ApplyBlend()
     const BlendDesc& desc = blendState ? blendState->desc : kDefaultBlend;
     for (GLuint i = 0; i < kRenderTargetSlots; ++i)
     {
-        const RenderTargetBlendDesc& t = desc.independentBlendEnable ? desc.renderTarget[i] : desc.renderTarget[0];
+        const RenderTargetBlendDesc& t =
+            desc.independentBlendEnable ? desc.renderTarget[i] : desc.renderTarget[0];
         if (t.blendEnable)
             glEnablei(GL_BLEND, i);
         else
             glDisablei(GL_BLEND, i);
-        glBlendFuncSeparatei(i, BlendFactor(t.srcBlend), BlendFactor(t.destBlend), BlendFactor(t.srcBlendAlpha),
-                             BlendFactor(t.destBlendAlpha));
+        glBlendFuncSeparatei(i, BlendFactor(t.srcBlend), BlendFactor(t.destBlend),
+                             BlendFactor(t.srcBlendAlpha), BlendFactor(t.destBlendAlpha));
         glBlendEquationSeparatei(i, GL_FUNC_ADD, GL_FUNC_ADD);
         const uint8_t m = t.renderTargetWriteMask;
         glColorMaski(i, (m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
@@ -541,8 +544,8 @@ void DeviceContext::ApplyInput(uint32_t startInstance)
                 continue;
             }
             const uint32_t stride = vertexStrides[e.slot];
-            const uintptr_t offset =
-                uintptr_t{vertexOffsets[e.slot]} + e.offset + (e.perInstance ? uintptr_t{startInstance} * stride : 0);
+            const uintptr_t offset = uintptr_t{vertexOffsets[e.slot]} + e.offset +
+                                     (e.perInstance ? uintptr_t{startInstance} * stride : 0);
             glBindBuffer(GL_ARRAY_BUFFER, buffer->name);
             glVertexAttribPointer(location, e.components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                                   reinterpret_cast<const void*>(offset));
@@ -616,7 +619,8 @@ Status DeviceContext::ReadPixels(const Texture2D& texture, std::vector<float>& t
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture.name, 0);
     glReadBuffer(f.depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
     Status status = kOk;
-    if (const GLenum complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER); complete != GL_FRAMEBUFFER_COMPLETE)
+    if (const GLenum complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER);
+        complete != GL_FRAMEBUFFER_COMPLETE)
         status = Fail(kIncompleteFramebuffer, "the texture cannot be read back");
     else
     {

@@ -42,8 +42,8 @@ public:
 
     void IASetInputLayout(InputLayout* layout);
     void IASetPrimitiveTopology(PrimitiveTopology topology);
-    void IASetVertexBuffers(uint32_t startSlot, uint32_t count, Buffer* const* buffers, const uint32_t* strides,
-                            const uint32_t* offsets);
+    void IASetVertexBuffers(uint32_t startSlot, uint32_t count, Buffer* const* buffers,
+                            const uint32_t* strides, const uint32_t* offsets);
 
     void VSSetShader(VertexShader* shader);
     void PSSetShader(PixelShader* shader);
@@ -75,7 +75,8 @@ public:
     Status ReadPixels(const Texture2D& texture, std::vector<float>& texels);
 
 private:
-    friend Status CreateDevice(SDL_Window*, uint32_t, std::shared_ptr<Device>&, std::shared_ptr<DeviceContext>&);
+    friend Status CreateDevice(SDL_Window*, uint32_t, std::shared_ptr<Device>&,
+                               std::shared_ptr<DeviceContext>&);
     explicit DeviceContext(std::shared_ptr<detail::DeviceState> state);
 
     bool PrepareDraw(uint32_t startInstance);

@@ -24,7 +24,8 @@ namespace
 constexpr GLenum kScratchTextureUnit = GL_TEXTURE0 + kShaderResourceSlots;
 
 // Compile failures reach their caller as a status with the log; the rest are call errors.
-void APIENTRY OnDebugMessage(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message, const void*)
+void APIENTRY OnDebugMessage(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
+                             const void*)
 {
     if (type == GL_DEBUG_TYPE_ERROR && source != GL_DEBUG_SOURCE_SHADER_COMPILER)
         detail::Diagnose(std::string("GL error: ") + message);
@@ -227,7 +228,8 @@ Status Device::CreateBuffer(const BufferDesc& desc, const void* initialData, std
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
     glBufferData(GL_COPY_WRITE_BUFFER, desc.byteWidth, initialData,
                  desc.usage == Usage::Dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    if (Status status = CheckGL("creating a buffer of " + std::to_string(desc.byteWidth) + " bytes"); Failed(status))
+    if (Status status = CheckGL("creating a buffer of " + std::to_string(desc.byteWidth) + " bytes");
+        Failed(status))
     {
         glDeleteBuffers(1, &name);
         return status;
@@ -241,8 +243,8 @@ Status detail::AllocateTexture(const Texture2DDesc& desc, const void* initialDat
     name = 0;
     detail::glTextureFormat f;
     if (!detail::TextureFormat(desc.format, f))
-        return Fail(kInvalidArgument, "format " + std::to_string(static_cast<int>(desc.format)) +
-                                          " is not a texture format");
+        return Fail(kInvalidArgument,
+                    "format " + std::to_string(static_cast<int>(desc.format)) + " is not a texture format");
     if (desc.sampleDesc.count != 1 || desc.sampleDesc.quality != 0)
         return Fail(kUnsupported, "multisampled textures");
     const uint32_t allowed = BindShaderResource | BindRenderTarget | BindDepthStencil;
@@ -314,8 +316,9 @@ Status Device::CreateRenderTargetView(const std::shared_ptr<Texture2D>& texture,
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state->drawFramebuffer);
     Status status = CheckGL("creating a render-target view");
     if (!Failed(status) && complete != GL_FRAMEBUFFER_COMPLETE)
-        status = Fail(kIncompleteFramebuffer, "format " + std::to_string(static_cast<int>(texture->desc.format)) +
-                                                  " gives framebuffer status " + Hex(complete));
+        status =
+            Fail(kIncompleteFramebuffer, "format " + std::to_string(static_cast<int>(texture->desc.format)) +
+                                             " gives framebuffer status " + Hex(complete));
     if (Failed(status))
     {
         glDeleteFramebuffers(1, &framebuffer);
@@ -371,7 +374,8 @@ Status Device::CreateShaderResourceView(const std::shared_ptr<Texture2D>& textur
 Status Device::CreateBlendState(const BlendDesc& desc, std::shared_ptr<BlendState>& blend)
 {
     blend.reset();
-    auto valid = [](Blend b) {
+    auto valid = [](Blend b)
+    {
         return b == Blend::Zero || b == Blend::One || b == Blend::SrcAlpha || b == Blend::InvSrcAlpha ||
                b == Blend::DestColor;
     };
@@ -408,12 +412,15 @@ Status Device::CreateSamplerState(const SamplerDesc& desc, std::shared_ptr<Sampl
     return kOk;
 }
 
-Status Device::CreateDepthStencilState(const DepthStencilDesc& desc, std::shared_ptr<DepthStencilState>& depth)
+Status Device::CreateDepthStencilState(const DepthStencilDesc& desc,
+                                       std::shared_ptr<DepthStencilState>& depth)
 {
     depth.reset();
-    const bool funcValid = desc.depthFunc == ComparisonFunc::Less || desc.depthFunc == ComparisonFunc::LessEqual ||
+    const bool funcValid = desc.depthFunc == ComparisonFunc::Less ||
+                           desc.depthFunc == ComparisonFunc::LessEqual ||
                            desc.depthFunc == ComparisonFunc::Always;
-    const bool maskValid = desc.depthWriteMask == DepthWriteMask::Zero || desc.depthWriteMask == DepthWriteMask::All;
+    const bool maskValid =
+        desc.depthWriteMask == DepthWriteMask::Zero || desc.depthWriteMask == DepthWriteMask::All;
     if (!funcValid || !maskValid)
         return Fail(kInvalidArgument, "unknown depth function or write mask");
     depth.reset(new DepthStencilState(desc));
@@ -516,7 +523,8 @@ Status Device::CreateInputLayout(const InputElementDesc* elements, uint32_t coun
     {
         const InputElementDesc& e = elements[i];
         const std::string which = std::string("input element ") + std::to_string(i) + " (" +
-                                  (e.semanticName ? e.semanticName : "") + std::to_string(e.semanticIndex) + ")";
+                                  (e.semanticName ? e.semanticName : "") + std::to_string(e.semanticIndex) +
+                                  ")";
         const int components = detail::VertexComponents(e.format);
         if (components == 0)
             return Fail(kInvalidArgument, which + " has a format that is not vertex data");
@@ -524,9 +532,10 @@ Status Device::CreateInputLayout(const InputElementDesc* elements, uint32_t coun
             return Fail(kInvalidArgument, which + " names an input slot past the last one");
         const bool perInstance = e.inputSlotClass == InputClassification::PerInstance;
         if (perInstance ? e.instanceDataStepRate == 0 : e.instanceDataStepRate != 0)
-            return Fail(kInvalidArgument, which + ": per-instance data steps at least once, per-vertex data never");
-        const uint32_t offset = e.alignedByteOffset == kAppendAlignedElement ? nextOffset[e.inputSlot]
-                                                                             : e.alignedByteOffset;
+            return Fail(kInvalidArgument,
+                        which + ": per-instance data steps at least once, per-vertex data never");
+        const uint32_t offset =
+            e.alignedByteOffset == kAppendAlignedElement ? nextOffset[e.inputSlot] : e.alignedByteOffset;
         if (offset % 4 != 0)
             return Fail(kInvalidArgument, which + " is not aligned to 4 bytes");
         nextOffset[e.inputSlot] = offset + detail::VertexBytes(e.format);
@@ -553,7 +562,8 @@ Status Device::CreateInputLayout(const InputElementDesc* elements, uint32_t coun
         const GLint location = glGetAttribLocation(program.program, name);
         if (location < 0 || static_cast<uint32_t>(location) >= count)
             return Fail(kInvalidArgument, std::string("the vertex shader reads ") + name + " at location " +
-                                              std::to_string(location) + ", which the layout does not provide");
+                                              std::to_string(location) +
+                                              ", which the layout does not provide");
     }
 
     ClearGLErrors();

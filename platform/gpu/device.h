@@ -42,14 +42,17 @@ public:
 
     // `initialData`: the rows packed, top row first (texel 0 is the top-left), or null.
     // Sampling at v 0 reads the top row.
-    Status CreateTexture2D(const Texture2DDesc& desc, const void* initialData, std::shared_ptr<Texture2D>& texture);
+    Status CreateTexture2D(const Texture2DDesc& desc, const void* initialData,
+                           std::shared_ptr<Texture2D>& texture);
 
     // Views of the texture in its own format and its one mip level; the texture must have
     // the matching bind flag.
-    Status CreateRenderTargetView(const std::shared_ptr<Texture2D>& texture, std::shared_ptr<RenderTargetView>& view);
+    Status CreateRenderTargetView(const std::shared_ptr<Texture2D>& texture,
+                                  std::shared_ptr<RenderTargetView>& view);
     Status CreateShaderResourceView(const std::shared_ptr<Texture2D>& texture,
                                     std::shared_ptr<ShaderResourceView>& view);
-    Status CreateDepthStencilView(const std::shared_ptr<Texture2D>& texture, std::shared_ptr<DepthStencilView>& view);
+    Status CreateDepthStencilView(const std::shared_ptr<Texture2D>& texture,
+                                  std::shared_ptr<DepthStencilView>& view);
 
     Status CreateBlendState(const BlendDesc& desc, std::shared_ptr<BlendState>& state);
     Status CreateSamplerState(const SamplerDesc& desc, std::shared_ptr<SamplerState>& state);
@@ -74,7 +77,8 @@ public:
     Status LinkShaders(const VertexShader& vertex, const PixelShader* pixel);
 
 private:
-    friend Status CreateDevice(SDL_Window*, uint32_t, std::shared_ptr<Device>&, std::shared_ptr<DeviceContext>&);
+    friend Status CreateDevice(SDL_Window*, uint32_t, std::shared_ptr<Device>&,
+                               std::shared_ptr<DeviceContext>&);
     explicit Device(std::shared_ptr<detail::DeviceState> state) : state(std::move(state)) {}
 
     std::shared_ptr<detail::DeviceState> state;

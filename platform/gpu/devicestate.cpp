@@ -254,13 +254,14 @@ linkedProgram& DeviceState::Program(GLuint vs, uint64_t vsSerial, GLuint ps, uin
         char name[256] = {};
         glGetActiveUniformBlockName(program, static_cast<GLuint>(i), sizeof name, nullptr, name);
         GLint byVertexStage = 0, size = 0;
-        glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER,
-                                  &byVertexStage);
+        glGetActiveUniformBlockiv(program, static_cast<GLuint>(i),
+                                  GL_UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER, &byVertexStage);
         glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
         uint32_t slot = TrailingSlot(name);
         if (slot >= kConstantBufferSlots)
         {
-            Diagnose(std::string("uniform block ") + name + " names a constant buffer slot past the last one");
+            Diagnose(std::string("uniform block ") + name +
+                     " names a constant buffer slot past the last one");
             continue;
         }
         GLuint binding = byVertexStage ? slot : kPixelBlockBindingBase + slot;

@@ -91,8 +91,8 @@ public:
     GLuint emptyVertexArray = 0;  // draws without an input layout
     GLuint zeroUniformBuffer = 0; // null constant buffers read zeros
     GLint zeroUniformBufferSize = 0;
-    GLuint blackTexture = 0;      // null shader resources sample (0, 0, 0, 0)
-    GLuint defaultSampler = 0;    // null samplers: linear, clamp
+    GLuint blackTexture = 0;   // null shader resources sample (0, 0, 0, 0)
+    GLuint defaultSampler = 0; // null samplers: linear, clamp
 
 private:
     void DeleteNow(glObject kind, uint64_t name);

@@ -27,8 +27,8 @@ Texture2D::~Texture2D()
     state->Delete(glObject::Texture, name);
 }
 
-RenderTargetView::RenderTargetView(std::shared_ptr<detail::DeviceState> state, std::shared_ptr<Texture2D> texture,
-                                   uint32_t framebuffer)
+RenderTargetView::RenderTargetView(std::shared_ptr<detail::DeviceState> state,
+                                   std::shared_ptr<Texture2D> texture, uint32_t framebuffer)
     : state(std::move(state)), texture(std::move(texture)), framebuffer(framebuffer)
 {
 }
@@ -38,8 +38,8 @@ RenderTargetView::~RenderTargetView()
     state->Delete(glObject::Framebuffer, framebuffer);
 }
 
-DepthStencilView::DepthStencilView(std::shared_ptr<detail::DeviceState> state, std::shared_ptr<Texture2D> texture,
-                                   uint32_t framebuffer)
+DepthStencilView::DepthStencilView(std::shared_ptr<detail::DeviceState> state,
+                                   std::shared_ptr<Texture2D> texture, uint32_t framebuffer)
     : state(std::move(state)), texture(std::move(texture)), framebuffer(framebuffer)
 {
 }

@@ -213,7 +213,8 @@ private:
         uint32_t stepRate;
     };
 
-    InputLayout(std::shared_ptr<detail::DeviceState> state, std::vector<element> elements, uint32_t vertexArray);
+    InputLayout(std::shared_ptr<detail::DeviceState> state, std::vector<element> elements,
+                uint32_t vertexArray);
 
     std::shared_ptr<detail::DeviceState> state;
     std::vector<element> elements; // element i feeds attribute location i

@@ -74,7 +74,8 @@ Status SwapChain::GetBuffer(uint32_t index, std::shared_ptr<Texture2D>& out)
     return kOk;
 }
 
-Status SwapChain::ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, Format format, uint32_t)
+Status SwapChain::ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, Format format,
+                                uint32_t)
 {
     if (bufferCount > 1)
         return Fail(kUnsupported, "more than one back buffer");

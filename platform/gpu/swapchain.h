@@ -23,7 +23,8 @@ public:
     // A new buffer 0 of the given size, or of the window's drawable size for 0; the
     // buffer count and format stay (count 0, format Unknown) or must be 1 and RGBA8.
     // Views of the old buffer keep the old texture.
-    Status ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, Format format, uint32_t flags);
+    Status ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, Format format,
+                         uint32_t flags);
 
     // Fullscreen on the window's display at the desktop's mode, or back to the window.
     Status SetFullscreenState(bool fullscreen);
@@ -38,7 +39,8 @@ public:
 
 private:
     friend class Device;
-    SwapChain(std::shared_ptr<detail::DeviceState> state, const SwapChainDesc& desc, std::shared_ptr<Texture2D> buffer);
+    SwapChain(std::shared_ptr<detail::DeviceState> state, const SwapChainDesc& desc,
+              std::shared_ptr<Texture2D> buffer);
 
     std::shared_ptr<detail::DeviceState> state;
     SwapChainDesc desc;

@@ -12,7 +12,10 @@ namespace gpu
 // 0 is success; failures are negative and carry a text through platform::StatusText.
 using Status = int32_t;
 
-inline bool Failed(Status status) { return status < 0; }
+inline bool Failed(Status status)
+{
+    return status < 0;
+}
 
 enum class Format : int32_t
 {
@@ -228,8 +231,8 @@ enum CreateDeviceFlag : uint32_t
 };
 
 constexpr uint32_t kInputSlots = 8;
-constexpr uint32_t kConstantBufferSlots = 8;  // per stage
-constexpr uint32_t kShaderResourceSlots = 8;  // pixel stage
-constexpr uint32_t kSamplerSlots = 1;         // every texture is sampled through slot 0
+constexpr uint32_t kConstantBufferSlots = 8; // per stage
+constexpr uint32_t kShaderResourceSlots = 8; // pixel stage
+constexpr uint32_t kSamplerSlots = 1;        // every texture is sampled through slot 0
 
 } // namespace gpu

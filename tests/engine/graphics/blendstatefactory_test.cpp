@@ -22,13 +22,13 @@ TEST_F(BlendStates, SevenNamedStatesInByteOrderThenTheHueModeNames)
 {
     blendStateFactory.Init();
     EXPECT_EQ(Keys(blendStateFactory),
-              (std::vector<std::string>{"AddAndAlpha", "AddAndMultiply", "TextureMergeBlend", "additive", "alpha",
-                                        "alternateAlpha", "multiply"}));
+              (std::vector<std::string>{"AddAndAlpha", "AddAndMultiply", "TextureMergeBlend", "additive",
+                                        "alpha", "alternateAlpha", "multiply"}));
     for (const auto& [name, state] : blendStateFactory.Entries())
         EXPECT_NE(state, nullptr) << name;
     EXPECT_EQ(blendStateFactory.hueBlendModeNames,
-              (std::vector<std::string>{"Darken", "Multiply", "Color Burn", "Linear Burn", "Lighten", "Screen",
-                                        "Color Dodge", "Linear Dodge", "Difference", "Exclusion"}));
+              (std::vector<std::string>{"Darken", "Multiply", "Color Burn", "Linear Burn", "Lighten",
+                                        "Screen", "Color Dodge", "Linear Dodge", "Difference", "Exclusion"}));
     // Filling again keeps one copy of everything.
     blendStateFactory.Init();
     EXPECT_EQ(blendStateFactory.Entries().size(), 7u);
@@ -39,8 +39,8 @@ TEST_F(BlendStates, HueBlendIndexIsThePositionOfAnExactName)
 {
     blendStateFactory.Init();
     const std::pair<std::string, int32_t> cases[] = {
-        {"Darken", 0},       {"Linear Dodge", 7}, {"Exclusion", 9}, {"linear dodge", 10},
-        {"", 10},            {"Linear Dodge ", 10}, {"Color Burn", 2},
+        {"Darken", 0}, {"Linear Dodge", 7},   {"Exclusion", 9},  {"linear dodge", 10},
+        {"", 10},      {"Linear Dodge ", 10}, {"Color Burn", 2},
     };
     for (const auto& [name, index] : cases)
         EXPECT_EQ(blendStateFactory.HueBlendIndex(name), index) << '"' << name << '"';
@@ -61,7 +61,8 @@ blendFormula Formula(std::function<float(const rgba&, const rgba&, int)> colourS
                      std::function<float(const rgba&, const rgba&)> alphaSrc,
                      std::function<float(const rgba&, const rgba&)> alphaDst)
 {
-    return [=](const rgba& s, const rgba& d) {
+    return [=](const rgba& s, const rgba& d)
+    {
         rgba out;
         for (int i = 0; i < 3; ++i)
             out[i] = s[i] * colourSrc(s, d, i) + d[i] * colourDst(s, d, i);
@@ -119,7 +120,8 @@ TEST_F(BlendStates, EachStateFollowsItsFormulaOnBothTargets)
             context->ClearRenderTargetView(second.view.get(), dst.data());
             DrawQuad({}, {src0, src1});
             const blendFormula& f1 = c.target1 ? c.target1 : c.target0;
-            EXPECT_TRUE(Near(Texel(Read(*first.texture), 16, 8, 8), c.target0(src0, dst))) << c.name << " target 0";
+            EXPECT_TRUE(Near(Texel(Read(*first.texture), 16, 8, 8), c.target0(src0, dst)))
+                << c.name << " target 0";
             EXPECT_TRUE(Near(Texel(Read(*second.texture), 16, 8, 8), f1(src1, dst))) << c.name << " target 1";
         }
     }

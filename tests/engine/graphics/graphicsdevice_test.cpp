@@ -14,8 +14,8 @@ using GraphicsDevice = graphicstest::GraphicsFixture;
 
 TEST_F(GraphicsDevice, StartUpMakesEveryObjectWithItsSettings)
 {
-    ASSERT_TRUE(d3dDevice && d3dContext && swapChain && backBufferView && depthStencilView && depthTestOnState &&
-                depthTestOffState && depthTexture && rasterizerState);
+    ASSERT_TRUE(d3dDevice && d3dContext && swapChain && backBufferView && depthStencilView &&
+                depthTestOnState && depthTestOffState && depthTexture && rasterizerState);
     EXPECT_FALSE(fullscreen); // an editor start stays windowed
     EXPECT_EQ(swapChainDescription.width, 16u);
     EXPECT_EQ(swapChainDescription.height, 16u);
@@ -95,7 +95,8 @@ TEST_F(GraphicsDevice, TheSwapChainStartsFullscreenUnlessInTheEditor)
         EXPECT_EQ(swapChainDescription.windowed, !c.fullscreenAfter) << c.editorMode;
         EXPECT_EQ(swapChainDescription.refreshRate.numerator, 75u);
         EXPECT_EQ(swapChain->GetDesc().windowed, !c.fullscreenAfter) << c.editorMode;
-        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, c.fullscreenAfter) << c.editorMode;
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, c.fullscreenAfter)
+            << c.editorMode;
         SetSwapChainFullscreen(false);
     }
 }
@@ -194,19 +195,22 @@ TEST_F(GraphicsDevice, FailuresAreReportedWithTheirTextsInTheirCategories)
 
     const std::vector<std::string> reports = TakeBoxes();
     ASSERT_EQ(reports.size(), 4u);
-    EXPECT_EQ(reports[0].rfind("could not create depth buffer texture\n\nError: An argument given to the GPU layer "
-                               "is invalid: a texture of 0x0 texels",
-                               0),
-              0u)
+    EXPECT_EQ(
+        reports[0].rfind("could not create depth buffer texture\n\nError: An argument given to the GPU layer "
+                         "is invalid: a texture of 0x0 texels",
+                         0),
+        0u)
         << reports[0];
     EXPECT_EQ(reports[1].rfind("could not create depth buffer view\n\nError: ", 0), 0u) << reports[1];
     EXPECT_EQ(reports[2].rfind("Could not create swap chain.\n\nerror in file: ", 0), 0u) << reports[2];
     EXPECT_NE(reports[2].find("graphicsdevice.cpp at line "), std::string::npos) << reports[2];
-    EXPECT_NE(reports[2].find("\n\nError: An argument given to the GPU layer is invalid: a swap chain presents"),
-              std::string::npos)
+    EXPECT_NE(
+        reports[2].find("\n\nError: An argument given to the GPU layer is invalid: a swap chain presents"),
+        std::string::npos)
         << reports[2];
-    EXPECT_EQ(reports[3], "Could not create d3d device.\n\nError: An argument given to the GPU layer is invalid: the "
-                          "window was not made with SDL_WINDOW_OPENGL\n");
+    EXPECT_EQ(reports[3],
+              "Could not create d3d device.\n\nError: An argument given to the GPU layer is invalid: the "
+              "window was not made with SDL_WINDOW_OPENGL\n");
 
     EXPECT_EQ(testsupport::ReadText("GameData/Logs/graphics_system/Trace_Error.log"), reports[3]);
     const std::string graphicsLog = testsupport::ReadText("GameData/Logs/GraphicsSystem/Trace_Error.log");
@@ -278,11 +282,11 @@ TEST_F(GraphicsDevice, ReleaseEmptiesTheRegistriesLeavesFullscreenAndLetsGoOfThe
     EXPECT_TRUE(blendStateFactory.Entries().empty());
     EXPECT_TRUE(samplerStateFactory.Entries().empty());
     EXPECT_TRUE(renderTargetFactory.Entries().empty());
-    EXPECT_FALSE(d3dDevice || d3dContext || swapChain || backBufferView || depthStencilView || depthTestOnState ||
-                 depthTestOffState);
+    EXPECT_FALSE(d3dDevice || d3dContext || swapChain || backBufferView || depthStencilView ||
+                 depthTestOnState || depthTestOffState);
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr); // the GL context ended with the device
-    held = {}; // objects held elsewhere are let go without GL
+    held = {};                                      // objects held elsewhere are let go without GL
     depthTexture.reset();
 }
 

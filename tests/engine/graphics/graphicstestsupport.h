@@ -20,13 +20,15 @@ protected:
     void SetUp() override
     {
         logFolder.emplace();
-        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&) { boxes.push_back(text); });
+        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&)
+                                         { boxes.push_back(text); });
         GpuFixture::SetUp();
     }
 
     void MakeDevice() override
     {
-        StartGraphicsDevice(window, 16, 16, 60, /*editorMode=*/true, fullscreen, depthTexture, rasterizerState);
+        StartGraphicsDevice(window, 16, 16, 60, /*editorMode=*/true, fullscreen, depthTexture,
+                            rasterizerState);
         device = d3dDevice;
         context = d3dContext;
     }

@@ -118,10 +118,11 @@ TEST_F(RenderTargets, FailedCreationIsReportedPerStepAndTheTargetStaysRegistered
     target->Clear(); // nothing to clear, nothing breaks
     std::vector<std::string> reports = TakeBoxes();
     ASSERT_EQ(reports.size(), 3u);
-    EXPECT_EQ(reports[0].rfind("Could not create texture render target (PostProcessingShaderFactory::"
-                               "CreateRenderTargetTexture)\n\nError: An argument given to the GPU layer is invalid",
-                               0),
-              0u)
+    EXPECT_EQ(
+        reports[0].rfind("Could not create texture render target (PostProcessingShaderFactory::"
+                         "CreateRenderTargetTexture)\n\nError: An argument given to the GPU layer is invalid",
+                         0),
+        0u)
         << reports[0];
     EXPECT_EQ(reports[1].rfind("Could not create texture render target view (PostProcessingShaderFactory::"
                                "CreateRenderTargetTexture)\n\nError: ",

@@ -47,10 +47,22 @@ TEST_F(SamplerStates, EachNameSamplesItsAddressModeOnAFourTexelRow)
         int (*texel)(int k); // -1: the border, transparent black
     } cases[] = {
         {"wrap", [](int k) { return ((k % 4) + 4) % 4; }},
-        {"mirror", [](int k) { int m = ((k % 8) + 8) % 8; return m < 4 ? m : 7 - m; }},
-        {"clamp", [](int k) { return k < 0 ? 0 : k > 3 ? 3 : k; }},
+        {"mirror",
+         [](int k)
+         {
+             int m = ((k % 8) + 8) % 8;
+             return m < 4 ? m : 7 - m;
+         }},
+        {"clamp", [](int k) { return k < 0   ? 0
+                                     : k > 3 ? 3
+                                             : k; }},
         {"border", [](int k) { return k < 0 || k > 3 ? -1 : k; }},
-        {"mirrorOnce", [](int k) { int m = k < 0 ? -k - 1 : k; return m > 3 ? 3 : m; }},
+        {"mirrorOnce",
+         [](int k)
+         {
+             int m = k < 0 ? -k - 1 : k;
+             return m > 3 ? 3 : m;
+         }},
     };
     for (const auto& c : cases)
     {
@@ -64,7 +76,8 @@ TEST_F(SamplerStates, EachNameSamplesItsAddressModeOnAFourTexelRow)
         {
             const int texel = c.texel(x - 6);
             const rgba expected = texel < 0 ? rgba{0, 0, 0, 0} : texelColours[texel];
-            EXPECT_TRUE(Near(Texel(texels, 16, static_cast<uint32_t>(x), 0), expected)) << c.name << " texel " << x - 6;
+            EXPECT_TRUE(Near(Texel(texels, 16, static_cast<uint32_t>(x), 0), expected))
+                << c.name << " texel " << x - 6;
         }
     }
 }

@@ -49,10 +49,22 @@ TEST_F(GpuBinding, AddressModesOnAFourTexelRow)
         int (*texel)(int k); // -1 for the border colour
     } cases[] = {
         {Mode::Wrap, "wrap", [](int k) { return ((k % 4) + 4) % 4; }},
-        {Mode::Mirror, "mirror", [](int k) { int m = ((k % 8) + 8) % 8; return m < 4 ? m : 7 - m; }},
-        {Mode::Clamp, "clamp", [](int k) { return k < 0 ? 0 : k > 3 ? 3 : k; }},
+        {Mode::Mirror, "mirror",
+         [](int k)
+         {
+             int m = ((k % 8) + 8) % 8;
+             return m < 4 ? m : 7 - m;
+         }},
+        {Mode::Clamp, "clamp", [](int k) { return k < 0   ? 0
+                                                  : k > 3 ? 3
+                                                          : k; }},
         {Mode::Border, "border", [](int k) { return k < 0 || k > 3 ? -1 : k; }},
-        {Mode::MirrorOnce, "mirrorOnce", [](int k) { int m = k < 0 ? -k - 1 : k; return m > 3 ? 3 : m; }},
+        {Mode::MirrorOnce, "mirrorOnce",
+         [](int k)
+         {
+             int m = k < 0 ? -k - 1 : k;
+             return m > 3 ? 3 : m;
+         }},
     };
     for (const auto& c : cases)
     {
@@ -74,7 +86,8 @@ TEST_F(GpuBinding, AddressModesOnAFourTexelRow)
             const int k = x - 6;
             const int texel = c.texel(k);
             const rgba expected = texel < 0 ? rgba{0.2f, 0.4f, 0.6f, 0.8f} : TexelColour(texel);
-            EXPECT_TRUE(Near(Texel(texels, 16, static_cast<uint32_t>(x), 0), expected)) << c.name << " texel " << k;
+            EXPECT_TRUE(Near(Texel(texels, 16, static_cast<uint32_t>(x), 0), expected))
+                << c.name << " texel " << k;
         }
     }
 }
@@ -112,7 +125,8 @@ TEST_F(GpuBinding, NullBindingsActAsDirect3DDefaults)
         quad.uvRect[0] = quad.uvRect[2] = s.u;
         quad.uvRect[1] = quad.uvRect[3] = 0.5f;
         DrawQuad(quad, {}, pixel.get());
-        EXPECT_TRUE(Near(Texel(Read(*t.texture), 16, 8, 8), s.expected, 2.0f / 255)) << s.what << " u " << s.u;
+        EXPECT_TRUE(Near(Texel(Read(*t.texture), 16, 8, 8), s.expected, 2.0f / 255))
+            << s.what << " u " << s.u;
     }
 
     // No blend state: the source replaces the destination in all four channels.
@@ -305,7 +319,8 @@ TEST_F(GpuBinding, InstancedDrawsAtTheEnginesStrides)
     auto vertexStage = VertexStage(kInstancedVS);
     auto pixelStage = PixelStage(kVaryingColourPS);
     std::shared_ptr<gpu::InputLayout> layout;
-    ASSERT_EQ(device->CreateInputLayout(elements.data(), static_cast<uint32_t>(elements.size()), *vertexStage, layout),
+    ASSERT_EQ(device->CreateInputLayout(elements.data(), static_cast<uint32_t>(elements.size()), *vertexStage,
+                                        layout),
               gpu::kOk);
 
     // A quad a third of the width wide, two clockwise triangles of 40-byte vertices.
@@ -315,7 +330,8 @@ TEST_F(GpuBinding, InstancedDrawsAtTheEnginesStrides)
     };
     static_assert(sizeof(meshVertex) == 40);
     const float third = 1.0f / 3;
-    const float corners[6][2] = {{-third, -1}, {-third, 1}, {third, -1}, {third, -1}, {-third, 1}, {third, 1}};
+    const float corners[6][2] = {{-third, -1}, {-third, 1}, {third, -1},
+                                 {third, -1},  {-third, 1}, {third, 1}};
     std::vector<meshVertex> mesh;
     for (const auto& c : corners)
         mesh.push_back({{c[0], c[1], 0, 1}, {9, 9, 9, 9}, {9, 9}});
@@ -355,7 +371,8 @@ TEST_F(GpuBinding, InstancedDrawsAtTheEnginesStrides)
         const float black[4] = {0, 0, 0, 0};
         context->ClearRenderTargetView(t.view.get(), black);
         context->DrawInstanced(6, 0, 0, 0);
-        EXPECT_TRUE(Near(Texel(Read(*t.texture), 48, 24, 8), {0, 0, 0, 0})) << "no instances, stride " << stride;
+        EXPECT_TRUE(Near(Texel(Read(*t.texture), 48, 24, 8), {0, 0, 0, 0}))
+            << "no instances, stride " << stride;
 
         context->DrawInstanced(6, 3, 0, 0);
         std::vector<float> texels = Read(*t.texture);
@@ -382,7 +399,8 @@ TEST_F(GpuBinding, InputLayoutsMustFeedEveryAttribute)
     const gpu::Status status = device->CreateInputLayout(elements.data(), 3, *vertexStage, layout);
     EXPECT_EQ(status, gpu::kInvalidArgument);
     EXPECT_EQ(layout, nullptr);
-    EXPECT_NE(platform::StatusText(status).find("which the layout does not provide"), std::string::npos) << platform::StatusText(status);
+    EXPECT_NE(platform::StatusText(status).find("which the layout does not provide"), std::string::npos)
+        << platform::StatusText(status);
 
     // Shaders that read no attributes take the null layout or any layout.
     auto quadStage = VertexStage(kQuadVS);
@@ -394,14 +412,17 @@ TEST_F(GpuBinding, InputLayoutsMustFeedEveryAttribute)
         gpu::InputElementDesc element;
     } bad[] = {
         {"not vertex data", {"P", 0, gpu::Format::RGBA8_UNORM, 0, 0, gpu::InputClassification::PerVertex, 0}},
-        {"slot past the last", {"P", 0, gpu::Format::RGBA32_FLOAT, 8, 0, gpu::InputClassification::PerVertex, 0}},
+        {"slot past the last",
+         {"P", 0, gpu::Format::RGBA32_FLOAT, 8, 0, gpu::InputClassification::PerVertex, 0}},
         {"instances that never step",
          {"P", 0, gpu::Format::RGBA32_FLOAT, 1, 0, gpu::InputClassification::PerInstance, 0}},
-        {"vertices that step", {"P", 0, gpu::Format::RGBA32_FLOAT, 0, 0, gpu::InputClassification::PerVertex, 1}},
+        {"vertices that step",
+         {"P", 0, gpu::Format::RGBA32_FLOAT, 0, 0, gpu::InputClassification::PerVertex, 1}},
         {"misaligned", {"P", 0, gpu::Format::RGBA32_FLOAT, 0, 2, gpu::InputClassification::PerVertex, 0}},
     };
     for (const auto& b : bad)
-        EXPECT_EQ(device->CreateInputLayout(&b.element, 1, *quadStage, layout), gpu::kInvalidArgument) << b.what;
+        EXPECT_EQ(device->CreateInputLayout(&b.element, 1, *quadStage, layout), gpu::kInvalidArgument)
+            << b.what;
 }
 
 TEST_F(GpuBinding, StateIsSentAgainAfterOtherCodeUsedGL)

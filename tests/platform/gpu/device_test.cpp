@@ -23,8 +23,10 @@ TEST_F(GpuDevice, InvalidDescriptionsAreRefusedWithATextAndNoObject)
         desc.bindFlags = gpu::BindShaderResource;
         ASSERT_EQ(device->CreateTexture2D(desc, nullptr, plain), gpu::kOk);
     }
-    auto texture = [&](uint32_t w, uint32_t h, gpu::Format format, uint32_t bind, uint32_t samples = 1) {
-        return [=, this] {
+    auto texture = [&](uint32_t w, uint32_t h, gpu::Format format, uint32_t bind, uint32_t samples = 1)
+    {
+        return [=, this]
+        {
             gpu::Texture2DDesc desc;
             desc.width = w;
             desc.height = h;
@@ -36,8 +38,10 @@ TEST_F(GpuDevice, InvalidDescriptionsAreRefusedWithATextAndNoObject)
             return status == gpu::kOk || out ? gpu::kOk : status;
         };
     };
-    auto buffer = [&](uint32_t bytes, gpu::Usage usage, uint32_t bind, uint32_t cpu) {
-        return [=, this] {
+    auto buffer = [&](uint32_t bytes, gpu::Usage usage, uint32_t bind, uint32_t cpu)
+    {
+        return [=, this]
+        {
             std::shared_ptr<gpu::Buffer> out;
             gpu::Status status = device->CreateBuffer({bytes, usage, bind, cpu}, nullptr, out);
             return status == gpu::kOk || out ? gpu::kOk : status;
@@ -50,43 +54,53 @@ TEST_F(GpuDevice, InvalidDescriptionsAreRefusedWithATextAndNoObject)
         std::function<gpu::Status()> create;
         gpu::Status expected;
     } cases[] = {
-        {"empty texture", texture(0, 4, gpu::Format::RGBA8_UNORM, gpu::BindShaderResource), gpu::kInvalidArgument},
+        {"empty texture", texture(0, 4, gpu::Format::RGBA8_UNORM, gpu::BindShaderResource),
+         gpu::kInvalidArgument},
         {"huge texture", texture(1u << 20, 4, gpu::Format::RGBA8_UNORM, gpu::BindShaderResource),
          gpu::kInvalidArgument},
         {"vertex format texture", texture(4, 4, gpu::Format::RGBA32_FLOAT, gpu::BindShaderResource),
          gpu::kInvalidArgument},
-        {"sampled depth", texture(4, 4, gpu::Format::D32_FLOAT, gpu::BindDepthStencil | gpu::BindShaderResource),
+        {"sampled depth",
+         texture(4, 4, gpu::Format::D32_FLOAT, gpu::BindDepthStencil | gpu::BindShaderResource),
          gpu::kInvalidArgument},
-        {"colour as depth", texture(4, 4, gpu::Format::RGBA8_UNORM, gpu::BindDepthStencil), gpu::kInvalidArgument},
-        {"multisampled", texture(4, 4, gpu::Format::RGBA8_UNORM, gpu::BindRenderTarget, 4), gpu::kUnsupported},
+        {"colour as depth", texture(4, 4, gpu::Format::RGBA8_UNORM, gpu::BindDepthStencil),
+         gpu::kInvalidArgument},
+        {"multisampled", texture(4, 4, gpu::Format::RGBA8_UNORM, gpu::BindRenderTarget, 4),
+         gpu::kUnsupported},
         {"empty buffer", buffer(0, Usage::Default, gpu::BindVertexBuffer, 0), gpu::kInvalidArgument},
-        {"constant buffer of 20 bytes", buffer(20, Usage::Dynamic, gpu::BindConstantBuffer, gpu::CpuAccessWrite),
-         gpu::kInvalidArgument},
+        {"constant buffer of 20 bytes",
+         buffer(20, Usage::Dynamic, gpu::BindConstantBuffer, gpu::CpuAccessWrite), gpu::kInvalidArgument},
         {"constant and vertex buffer",
-         buffer(16, Usage::Default, gpu::BindConstantBuffer | gpu::BindVertexBuffer, 0), gpu::kInvalidArgument},
-        {"dynamic without CPU writes", buffer(16, Usage::Dynamic, gpu::BindVertexBuffer, 0), gpu::kInvalidArgument},
+         buffer(16, Usage::Default, gpu::BindConstantBuffer | gpu::BindVertexBuffer, 0),
+         gpu::kInvalidArgument},
+        {"dynamic without CPU writes", buffer(16, Usage::Dynamic, gpu::BindVertexBuffer, 0),
+         gpu::kInvalidArgument},
         {"default with CPU writes", buffer(16, Usage::Default, gpu::BindVertexBuffer, gpu::CpuAccessWrite),
          gpu::kInvalidArgument},
         {"render-target view of a sampled-only texture",
-         [&] {
+         [&]
+         {
              std::shared_ptr<gpu::RenderTargetView> view;
              return device->CreateRenderTargetView(plain, view);
          },
          gpu::kInvalidArgument},
         {"depth view of a colour texture",
-         [&] {
+         [&]
+         {
              std::shared_ptr<gpu::DepthStencilView> view;
              return device->CreateDepthStencilView(plain, view);
          },
          gpu::kInvalidArgument},
         {"views of no texture",
-         [&] {
+         [&]
+         {
              std::shared_ptr<gpu::ShaderResourceView> view;
              return device->CreateShaderResourceView(nullptr, view);
          },
          gpu::kInvalidArgument},
         {"destination colour in an alpha blend",
-         [&] {
+         [&]
+         {
              gpu::BlendDesc desc;
              desc.renderTarget[3].srcBlendAlpha = gpu::Blend::DestColor;
              std::shared_ptr<gpu::BlendState> state;
@@ -94,7 +108,8 @@ TEST_F(GpuDevice, InvalidDescriptionsAreRefusedWithATextAndNoObject)
          },
          gpu::kInvalidArgument},
         {"address mode 6",
-         [&] {
+         [&]
+         {
              gpu::SamplerDesc desc;
              desc.addressV = static_cast<gpu::TextureAddressMode>(6);
              std::shared_ptr<gpu::SamplerState> state;
@@ -115,7 +130,8 @@ TEST_F(GpuDevice, InvalidDescriptionsAreRefusedWithATextAndNoObject)
 TEST_F(GpuDevice, ShaderFailuresCarryTheGlslLog)
 {
     std::shared_ptr<gpu::PixelShader> pixel;
-    gpu::Status status = device->CreatePixelShader("#version 330 core\nvoid main() { undeclared = 1.0; }\n", pixel);
+    gpu::Status status =
+        device->CreatePixelShader("#version 330 core\nvoid main() { undeclared = 1.0; }\n", pixel);
     EXPECT_EQ(status, gpu::kShaderCompileFailed);
     EXPECT_EQ(pixel, nullptr);
     const std::string text = platform::StatusText(status);
@@ -127,13 +143,15 @@ TEST_F(GpuDevice, ShaderFailuresCarryTheGlslLog)
     // The link is reported by LinkShaders, or once by the first draw.
     auto vertex = VertexStage("#version 330 core\nout vec4 shared;\n"
                               "void main() { shared = vec4(1.0); gl_Position = vec4(0.0); }\n");
-    auto reader = PixelStage("#version 330 core\nin vec2 shared;\nout vec4 o;\nvoid main() { o = shared.xyxy; }\n");
+    auto reader =
+        PixelStage("#version 330 core\nin vec2 shared;\nout vec4 o;\nvoid main() { o = shared.xyxy; }\n");
     status = device->LinkShaders(*vertex, reader.get());
     EXPECT_EQ(status, gpu::kShaderLinkFailed);
     EXPECT_NE(platform::StatusText(status).find("shared"), std::string::npos) << platform::StatusText(status);
     EXPECT_EQ(device->LinkShaders(*vertex, nullptr), gpu::kOk);
 
-    auto otherReader = PixelStage("#version 330 core\nin float shared;\nout vec4 o;\nvoid main() { o = vec4(shared); }\n");
+    auto otherReader =
+        PixelStage("#version 330 core\nin float shared;\nout vec4 o;\nvoid main() { o = vec4(shared); }\n");
     target t = MakeTarget(16, 16);
     BindTargets({t.view.get()});
     context->IASetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);

@@ -89,9 +89,11 @@ struct target
 // process leaves them reachable; a library that is not there is simply skipped.
 inline void KeepDriverLoaded()
 {
-    static const bool loaded = [] {
-        const char* patterns[] = {"/usr/lib/*/libEGL.so.1", "/usr/lib/*/libEGL_mesa.so.0", "/usr/lib/*/libGLX.so.0",
-                                  "/usr/lib/*/libGLX_mesa.so.0", "/usr/lib/*/libGL.so.1", "/usr/lib/*/libLLVM-*.so.1",
+    static const bool loaded = []
+    {
+        const char* patterns[] = {"/usr/lib/*/libEGL.so.1",      "/usr/lib/*/libEGL_mesa.so.0",
+                                  "/usr/lib/*/libGLX.so.0",      "/usr/lib/*/libGLX_mesa.so.0",
+                                  "/usr/lib/*/libGL.so.1",       "/usr/lib/*/libLLVM-*.so.1",
                                   "/usr/lib/*/dri/swrast_dri.so"};
         for (const char* pattern : patterns)
         {
@@ -257,7 +259,8 @@ protected:
     }
 
     // Draws the quad with the colour stage or with `pixel`, under the current states.
-    void DrawQuad(const quadConstants& quad, const colourConstants& colours, gpu::PixelShader* pixel = nullptr)
+    void DrawQuad(const quadConstants& quad, const colourConstants& colours,
+                  gpu::PixelShader* pixel = nullptr)
     {
         if (!shaders.quad)
         {
@@ -301,7 +304,8 @@ private:
 };
 
 // Channels equal within `tolerance` (one 8-bit step by default).
-inline ::testing::AssertionResult Near(const rgba& actual, const rgba& expected, float tolerance = 1.0f / 255 + 1e-4f)
+inline ::testing::AssertionResult Near(const rgba& actual, const rgba& expected,
+                                       float tolerance = 1.0f / 255 + 1e-4f)
 {
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(actual[i] - expected[i]) <= tolerance))

@@ -88,9 +88,19 @@ TEST_F(GpuOutput, BlendFactorsCombineSourceAndDestination)
         rgba expected;
     } cases[] = {
         {"one one", Blend::One, Blend::One, Blend::One, Blend::One, {0.8f, 0.7f, 1, 1}},
-        {"source alpha", Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::Zero, {0.4f, 0.35f, 0.75f, 0.5f}},
+        {"source alpha",
+         Blend::SrcAlpha,
+         Blend::InvSrcAlpha,
+         Blend::One,
+         Blend::Zero,
+         {0.4f, 0.35f, 0.75f, 0.5f}},
         {"dest colour", Blend::DestColor, Blend::Zero, Blend::Zero, Blend::One, {0.12f, 0.12f, 0.54f, 0.8f}},
-        {"keep destination", Blend::Zero, Blend::One, Blend::SrcAlpha, Blend::InvSrcAlpha, {0.2f, 0.4f, 0.6f, 0.65f}},
+        {"keep destination",
+         Blend::Zero,
+         Blend::One,
+         Blend::SrcAlpha,
+         Blend::InvSrcAlpha,
+         {0.2f, 0.4f, 0.6f, 0.65f}},
     };
     target t = MakeTarget(16, 16);
     BindTargets({t.view.get()});
@@ -114,7 +124,8 @@ TEST_F(GpuOutput, WriteMasksAndTheTargetsOfSharedAndIndependentBlending)
     const rgba src0 = {0.4f, 0.4f, 0.4f, 0.4f}, src1 = {0.6f, 0.6f, 0.6f, 0.6f};
 
     gpu::BlendDesc desc;
-    desc.renderTarget[0] = {true, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One, 0x1 | 0x8};
+    desc.renderTarget[0] = {true,     gpu::Blend::One, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One,
+                            0x1 | 0x8};
     desc.renderTarget[1] = {false, gpu::Blend::One, gpu::Blend::Zero, gpu::Blend::One, gpu::Blend::Zero, 0};
     struct
     {
@@ -144,7 +155,8 @@ TEST_F(GpuOutput, SignedTargetsKeepTheSignAndSaturateAtOne)
     target t = MakeTarget(16, 16, gpu::Format::RGBA16_SNORM);
     BindTargets({t.view.get()});
     gpu::BlendDesc additive;
-    additive.renderTarget[0] = {true, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One, 0xF};
+    additive.renderTarget[0] = {true, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One, gpu::Blend::One,
+                                0xF};
     auto blend = MakeBlend(additive);
     context->OMSetBlendState(blend.get(), nullptr, 0xFFFFFFFF);
     const float zero[4] = {0, 0, 0, 0};
@@ -243,12 +255,9 @@ TEST_F(GpuOutput, CullingFollowsTheScreenWinding)
         bool useNull;
         bool drawn;
     } cases[] = {
-        {gpu::CullMode::None, false, false, true},
-        {gpu::CullMode::Back, false, false, true},
-        {gpu::CullMode::Front, false, false, false},
-        {gpu::CullMode::Back, true, false, false},
-        {gpu::CullMode::Front, true, false, true},
-        {gpu::CullMode::Back, false, true, true},
+        {gpu::CullMode::None, false, false, true},   {gpu::CullMode::Back, false, false, true},
+        {gpu::CullMode::Front, false, false, false}, {gpu::CullMode::Back, true, false, false},
+        {gpu::CullMode::Front, true, false, true},   {gpu::CullMode::Back, false, true, true},
     };
     const float black[4] = {0, 0, 0, 0};
     for (const auto& c : cases)

@@ -72,7 +72,7 @@ TEST_F(GpuSwapChain, ResizeMakesANewBufferZero)
     struct
     {
         const char* what;
-        uint32_t width, height;      // asked for
+        uint32_t width, height;        // asked for
         int windowWidth, windowHeight; // the window's size first
         uint32_t expectedWidth, expectedHeight;
     } cases[] = {
