@@ -245,11 +245,11 @@ def loop_samples():
     bass = [45, None, None, None, None, None, None, None, 41, None, None, None, None, None, 43, None]
     loops["music_main_menu"] = mix(sequence(arpeggio, step, 4.0, 0.35), sequence(bass, step, 4.0, 0.3, release=0.2))
     # Level theme: a base part and three parts that join one by one with checkpoints.
-    loops["music_level_base"] = sequence([38, None, 38, None, 41, None, 43, None] * 2, step, 4.0, 0.4)
-    loops["music_level_part1"] = sequence([62, None, 65, None, 69, None, 65, None] * 2, step, 4.0, 0.25)
-    loops["music_level_part2"] = sequence([None, 74, None, 72, None, 69, None, 72] * 2, step, 4.0, 0.2)
+    loops["music_level_base"] = sequence([38, None, 38, None, 41, None, 43, None] * 2, step, 4.0, 0.3)
+    loops["music_level_part1"] = sequence([62, None, 65, None, 69, None, 65, None] * 2, step, 4.0, 0.2)
+    loops["music_level_part2"] = sequence([None, 74, None, 72, None, 69, None, 72] * 2, step, 4.0, 0.15)
     loops["music_level_part3"] = sequence([81, 79, 77, 76, 77, 79, 81, 84, 81, 79, 77, 76, 74, 76, 77, 79],
-                                          step, 4.0, 0.15)
+                                          step, 4.0, 0.12)
     # Ambience: soft air for the menu, wind for the level.
     loops["ambience_main_menu"] = looped_noise(2.0, 0.18, 51, 0.97, 1.0)
     loops["ambience_level_wind"] = looped_noise(2.0, 0.3, 52, 0.9, 2.0)
