@@ -161,6 +161,47 @@ TEST_F(GpuBinding, NullBindingsActAsDirect3DDefaults)
     EXPECT_TRUE(Near(Texel(Read(*t.texture), 16, 8, 8), {0, 0, 0, 0}));
 }
 
+TEST_F(GpuBinding, SlotsComeFromTheDigitsEndingTheNames)
+{
+    // Two textures and a pixel-stage buffer in slot 1; the vertex stage's slot 0 is its own.
+    auto pixel = PixelStage(R"(#version 330 core
+uniform sampler2D t0;
+uniform sampler2D t1;
+layout(std140) uniform Weights1 { vec4 weights; };
+in vec2 uv;
+out vec4 colour;
+void main()
+{
+    colour = texture(t0, uv) * weights.x + texture(t1, uv) * weights.y;
+}
+)");
+    auto red = MakeImage(1, 1, {255, 0, 0, 255});
+    auto green = MakeImage(1, 1, {0, 255, 0, 255});
+    gpu::ShaderResourceView* views[] = {red.get(), green.get()};
+    context->PSSetShaderResources(0, 2, views);
+    auto weights = ConstantBuffer(16);
+    gpu::Buffer* pixelBuffers[] = {weights.get()};
+    target t = MakeTarget(16, 16);
+    BindTargets({t.view.get()});
+    struct
+    {
+        rgba weights;
+        rgba expected;
+    } cases[] = {
+        {{1, 0, 0, 0}, {1, 0, 0, 1}},
+        {{0, 1, 0, 0}, {0, 1, 0, 1}},
+        {{1, 1, 0, 0}, {1, 1, 0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        Upload(weights.get(), c.weights.data(), sizeof c.weights);
+        DrawQuad({}, {}, pixel.get()); // binds the colour buffer to pixel slot 0, which this stage ignores
+        context->PSSetConstantBuffers(1, 1, pixelBuffers);
+        context->Draw(6, 0);
+        EXPECT_TRUE(Near(Texel(Read(*t.texture), 16, 8, 8), c.expected));
+    }
+}
+
 TEST_F(GpuBinding, ATargetIsNeverSampledWhileBoundAsOutput)
 {
     auto pixel = PixelStage(kTexturePS);
