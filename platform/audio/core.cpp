@@ -7,8 +7,7 @@ namespace platform::audio::detail
 
 Core::Core()
 {
-    Reset();
-    epoch = 1;
+    Reset(); // the master bus
 }
 
 void Core::Reset()

@@ -68,7 +68,8 @@ TEST(DecodeSoundFile, WavKeepsLengthAndPitchAtEveryRateFormatAndChannelCount)
 
 TEST(DecodeSoundFile, OggVorbisDecodesToItsToneAndLength)
 {
-    // Made by tools/soundbanks/generate.py from a 440 Hz sine of peak 0.5, 0.5 s at 22050 Hz.
+    // Made by tools/soundbanks/generate.py: a 440 Hz sine of peak 0.5 lasting 0.5 s, at
+    // 22050 Hz in mono and at 44100 Hz in stereo.
     struct Case
     {
         const char* file;
