@@ -218,7 +218,7 @@ TEST_F(WindowResizeTest, SizeChangesResizeOnlyAfterTheFirstFrame)
     const resizeCase cases[] = {
         {"maximized", WM_SIZE, SIZE_MAXIMIZED, true},
         {"minimized", WM_SIZE, SIZE_MINIMIZED, true},
-        {"restored (mended: the restored size must reach the buffers)", WM_SIZE, SIZE_RESTORED, true},
+        {"restored: the restored size must reach the buffers", WM_SIZE, SIZE_RESTORED, true},
         {"another window maximized", WM_SIZE, 3, false},
         {"end of a drag", WM_EXITSIZEMOVE, 0, true},
         {"restore command", WM_SYSCOMMAND, SC_RESTORE, true},

@@ -2,10 +2,11 @@
 # The real program on a tiny GameData under a virtual X display: it starts, runs a few
 # frames, gets SIGTERM (which arrives as the quit message, as a closed window does), shuts
 # down in order, exits with 0 and writes GameData/properties.json. Then a start without a
-# usable video driver must fail with a report and a non-zero exit code.
+# usable video driver must fail with a report and a non-zero exit code. The clean run
+# leaves the log folders untouched.
 # Usage: run-smoke.sh <polvane executable> <repository root>
 set -uo pipefail
-program=$1
+program=$(realpath "$1")
 root=$2
 
 work=$(mktemp -d)
@@ -59,7 +60,8 @@ code=$?
 grep -Eq '"windowResolution": \{' "$data/properties.json" || fail "no windowResolution in properties.json"
 grep -Eq '"width": -?[0-9]+,' "$data/properties.json" || fail "no integer width in properties.json"
 grep -Eq '"windowPosition": \{' "$data/properties.json" || fail "no windowPosition in properties.json"
-[ ! -s "$data/Logs/not_claimed/Trace_Error.log" ] || fail "the window reported: $(cat "$data/Logs/not_claimed/Trace_Error.log")"
+logs=$(find "$data/Logs" -type f -name '*.log')
+[ -z "$logs" ] || fail "a clean run wrote to the log folders: $(for f in $logs; do echo "$f:"; cat "$f"; done)"
 
 # --- no video: a report and a non-zero exit, never a window-less run --------------------
 rm -f "$data/properties.json"
