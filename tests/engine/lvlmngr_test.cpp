@@ -166,3 +166,26 @@ TEST_F(LvlMngrTest, TheManagerLoadsTheOverlaysAndItsLevelsThroughTheList)
     }
     SetDisplayFrequencySource({});
 }
+
+TEST(BundledGameData, TheProgramsOwnDataStartsWithoutReports)
+{
+    // Run in the repository root: the real GameData, read only.
+    ASSERT_TRUE(std::filesystem::exists("GameData/levels.json"));
+    leveltest::gameDataTree::Reset();
+    InstallLevelLoader();
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxPresenter([&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    SetDisplayFrequencySource([] { return 60; });
+    {
+        systemManager manager(false);
+        manager.Update();
+        EXPECT_EQ(manager.state.load(), managerState::Running);
+        EXPECT_EQ(LvlMngr::GetInstance().currentLevel, "SplashScreen");
+        EXPECT_EQ(LvlMngr::GetInstance().levels.at(0), "SplashScreen");
+        manager.Shutdown();
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    SetDisplayFrequencySource({});
+    platform::SetMessageBoxPresenter({});
+    leveltest::gameDataTree::Reset();
+}
