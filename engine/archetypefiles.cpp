@@ -21,7 +21,8 @@ std::vector<entity> archetypeFiles::Load(const std::string& name)
         if (status == JsonFileStatus::CannotOpen)
             continue;
         std::string archetype;
-        if (status != JsonFileStatus::Ok || jsonread::String(document, "archetype", archetype) != jsonread::Found::Ok)
+        if (status != JsonFileStatus::Ok ||
+            jsonread::String(document, "archetype", archetype) != jsonread::Found::Ok)
         {
             Trace(0, cNotFound, "not_claimed");
             continue;

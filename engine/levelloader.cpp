@@ -18,6 +18,7 @@
 #include <exception>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -34,7 +35,7 @@ bool IsRegularFile(const std::string& path)
     // stat follows links, so a link to a file counts as the file; a FIFO or a device
     // would block or never end when read.
     struct stat st;
-    return ::stat(platform::ResolveDataPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // One entity from one entity file, or null.
@@ -53,8 +54,19 @@ std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::str
     }
     std::string name;
     std::string archetype;
-    if (jsonread::String(document, "name", name) != jsonread::Found::Ok ||
-        jsonread::String(document, "archetype", archetype) != jsonread::Found::Ok)
+    const jsonread::Found hasName = jsonread::String(document, "name", name);
+    const jsonread::Found hasArchetype = jsonread::String(document, "archetype", archetype);
+    if (!document.IsObject() || hasName == jsonread::Found::WrongType ||
+        hasArchetype == jsonread::Found::WrongType)
+    {
+        Trace(0,
+              "JSON File: \"" + folder + "/" + file +
+                  "\" holds no entity: it must be an object whose \"name\" and \"archetype\" are strings",
+              cTraceCategory);
+        return nullptr;
+    }
+    // A file without either member is not an entity, and says so by leaving them out.
+    if (hasName != jsonread::Found::Ok || hasArchetype != jsonread::Found::Ok)
         return nullptr;
 
     auto e = std::make_unique<entity>();
@@ -85,22 +97,33 @@ std::vector<std::unique_ptr<entity>> ReadOnWorker(const std::string& folder, sys
     std::vector<report> reports;
     std::atomic<bool> done{false};
 
-    std::thread worker(
-        [&folder, &staged, &reports, &done]
+    const auto read = [&folder, &staged, &reports, &done]
+    {
+        SetThreadTraceDiverter(
+            [&reports](int level, const std::string& message, const std::string& category) {
+                reports.push_back({level, message, category});
+            });
+        try
         {
-            SetThreadTraceDiverter([&reports](int level, const std::string& message, const std::string& category)
-                                   { reports.push_back({level, message, category}); });
-            try
-            {
-                staged = ReadEntitiesFromDirectory(folder);
-            }
-            catch (const std::exception& failure)
-            {
-                reports.push_back({0, "Loading \"" + folder + "\" failed: " + failure.what(), cTraceCategory});
-            }
-            SetThreadTraceDiverter({});
-            done.store(true, std::memory_order_release);
-        });
+            staged = ReadEntitiesFromDirectory(folder);
+        }
+        catch (const std::exception& failure)
+        {
+            reports.push_back({0, "Loading \"" + folder + "\" failed: " + failure.what(), cTraceCategory});
+        }
+        SetThreadTraceDiverter({});
+        done.store(true, std::memory_order_release);
+    };
+    std::thread worker;
+    try
+    {
+        worker = std::thread(read);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the load simply takes place here, as for other levels.
+        return ReadEntitiesFromDirectory(folder);
+    }
 
     while (!done.load(std::memory_order_acquire))
     {
@@ -133,7 +156,10 @@ public:
 
     void DeleteEntities(int space) override { DeleteEntitiesOfSpace(space); }
 
-    void SetCurrentLevelName(const std::string& name) override { LvlMngr::GetInstance().SetCurrentLevelName(name); }
+    void SetCurrentLevelName(const std::string& name) override
+    {
+        LvlMngr::GetInstance().SetCurrentLevelName(name);
+    }
 
     void CloseLevelList() override { LvlMngr::DeleteInstance(); }
 
@@ -150,9 +176,10 @@ std::vector<std::string> ListFiles(const std::string& folder)
         Trace(0, "Failed to generate file list", cTraceCategory);
         return {};
     }
+    const std::string real = platform::ResolveDataPath(folder);
     std::vector<std::string> files;
     for (const std::string& name : *entries)
-        if (IsRegularFile(folder + "/" + name))
+        if (IsRegularFile((real.empty() ? "." : real) + "/" + name))
             files.push_back(name);
     return files;
 }

@@ -19,9 +19,10 @@ void ReadComponentMembers(const rapidjson::Value& object, entity& e);
 
 // Reads every file of the folder, in listing order, as one entity: its "name", a deep
 // copy of the archetype named by "archetype", then each component member of the file
-// replacing the archetype's component of that key as a whole. A file that is not JSON is
-// reported; files without a string "name" and "archetype" give nothing. An archetype no
-// file defines gives no components and the entity keeps the archetype name it was given.
+// replacing the archetype's component of that key as a whole. A file that is not JSON,
+// not an object, or whose "name" or "archetype" is no string is reported and gives
+// nothing; a file that leaves either out gives nothing silently. An archetype no file
+// defines gives no components, and the entity keeps the archetype name it was given.
 // Touches neither the spaces nor the systems, so it may run on a worker thread (its
 // reports then go wherever that thread's Trace diverter sends them).
 std::vector<std::unique_ptr<entity>> ReadEntitiesFromDirectory(const std::string& folder);

@@ -45,7 +45,8 @@ void LvlMngr::ReadLevelList()
               cTraceCategory);
         return;
     case JsonFileStatus::Malformed:
-        Trace(0, std::string("\"") + cLevelListPath + "\" is not valid JSON; no level is listed", cTraceCategory);
+        Trace(0, std::string("\"") + cLevelListPath + "\" is not valid JSON; no level is listed",
+              cTraceCategory);
         return;
     case JsonFileStatus::Ok:
         break;
@@ -62,7 +63,9 @@ void LvlMngr::ReadLevelList()
         if (entry.IsString())
             levels.emplace_back(entry.GetString(), entry.GetStringLength());
         else
-            Trace(0, std::string("\"") + cLevelListPath + "\": an entry of \"levels\" is not a string and is skipped",
+            Trace(0,
+                  std::string("\"") + cLevelListPath +
+                      "\": an entry of \"levels\" is not a string and is skipped",
                   cTraceCategory);
     }
 }

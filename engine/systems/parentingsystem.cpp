@@ -45,5 +45,6 @@ void parentingSystem::UpdateEntity(const componentMap& /*a*/, const componentMap
     const auto* anchor = followed->Get<transform>(ct::transform);
     if (!anchor)
         return;
-    child->SetPosition(vector4{anchor->position.x + p->offset.x, anchor->position.y + p->offset.y, 0.0f, 0.0f});
+    child->SetPosition(
+        vector4{anchor->position.x + p->offset.x, anchor->position.y + p->offset.y, 0.0f, 0.0f});
 }

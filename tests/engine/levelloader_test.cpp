@@ -1,3 +1,4 @@
+#include "engine/component/behaviorbundle/behaviorbundle.h"
 #include "engine/component/parent/parent.h"
 #include "engine/componentkeys.h"
 #include "engine/levelloader.h"
@@ -78,8 +79,14 @@ TEST_F(LevelLoaderTest, ALevelFolderWithGoodAndBadFiles)
 
     LoadEntitiesFromDirectory(folder, 0);
 
-    // Only the JSON that is not JSON is reported, with the exact text.
-    EXPECT_EQ(tree.BoxTexts(), std::vector<std::string>{"JSON File: \"GameData/Levels/Level/a_bad.json\"is bad"});
+    // The file that is not JSON is reported with the exact text, and so are the ones
+    // whose members have the wrong types; files that leave a member out are not.
+    const std::string noEntity =
+        "\" holds no entity: it must be an object whose \"name\" and \"archetype\" are strings";
+    EXPECT_EQ(tree.BoxTexts(),
+              (std::vector<std::string>{"JSON File: \"GameData/Levels/Level/a_bad.json\"is bad",
+                                        "JSON File: \"" + folder + "/f_array.json" + noEntity,
+                                        "JSON File: \"" + folder + "/g_numbers.json" + noEntity}));
     EXPECT_EQ(NamesOf(0), (std::vector<std::string>{"ghost", "box1", "box2"}));
     EXPECT_EQ(levelEntityNames, (std::vector<std::string>{"ghost", "box1", "box2"}));
 
@@ -239,4 +246,46 @@ TEST_F(LevelLoaderTest, DeletingASpaceClearsTheLinksToItsEntities)
     EXPECT_EQ(other->parentEntity, survivor);
     EXPECT_FALSE(IsLiveEntity(anchor));
     EXPECT_TRUE(IsLiveEntity(survivor));
+}
+
+TEST_F(LevelLoaderTest, TemplatesAndTheirCopiesDriveThemselves)
+{
+    struct step : behavior
+    {
+        std::shared_ptr<behavior> Clone() const override { return std::make_shared<step>(); }
+    };
+    // Templates that carry behaviours, as the archetype scan builds them: on a local entity
+    // that is gone once the scan returns.
+    struct walkers : archetypeSource
+    {
+        std::vector<entity> Load(const std::string& name) override
+        {
+            std::vector<entity> found;
+            for (int i = 0; i < 2; ++i)
+            {
+                entity templ;
+                templ.name = name + std::to_string(i);
+                templ.archetype = name;
+                auto bundle = std::make_shared<behaviorBundle>();
+                bundle->behaviors[1] = std::make_shared<step>();
+                templ.SetComponent(ct::behaviorBundle, bundle);
+                found.push_back(templ);
+            }
+            return found;
+        }
+        std::vector<std::string> ListNames() override { return {"Walker"}; }
+    };
+    SetArchetypeSource(std::make_shared<walkers>());
+
+    entity& templ = entArcheTypeFactory.Get("Walker");
+    EXPECT_EQ(templ.name, "Walker0");
+    EXPECT_EQ(templ.Get<behaviorBundle>(ct::behaviorBundle)->behaviors.at(1)->owner, &templ);
+
+    tree.Write("GameData/Levels/L/w.json", R"({"name": "walker", "archetype": "Walker"})");
+    LoadEntitiesFromDirectory("GameData/Levels/L", 0);
+    ASSERT_EQ(entityLists[0].size(), 1u);
+    entity* walker = entityLists[0][0];
+    const auto& copied = walker->Get<behaviorBundle>(ct::behaviorBundle)->behaviors.at(1);
+    EXPECT_EQ(copied->owner, walker);
+    EXPECT_EQ(templ.Get<behaviorBundle>(ct::behaviorBundle)->behaviors.at(1)->owner, &templ);
 }

@@ -49,7 +49,10 @@ public:
     gameDataTree& operator=(const gameDataTree&) = delete;
 
     // Writes a file under the working directory ("GameData/Ents/Box.json").
-    void Write(const std::string& path, const std::string& text) const { testsupport::WriteText(dir.Root() / path, text); }
+    void Write(const std::string& path, const std::string& text) const
+    {
+        testsupport::WriteText(dir.Root() / path, text);
+    }
 
     void MakeFolder(const std::string& path) const { std::filesystem::create_directories(dir.Root() / path); }
 

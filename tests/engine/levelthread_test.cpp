@@ -89,7 +89,8 @@ protected:
 
     LevelThreadTest()
     {
-        static const bool registered = (parserFactory.Register(slowKey, std::make_shared<slowParser>()), true);
+        static const bool registered =
+            (parserFactory.Register(slowKey, std::make_shared<slowParser>()), true);
         (void)registered;
         mainTicks = 0;
         parsedOffTheMainThread = false;

@@ -29,13 +29,30 @@ TEST_F(LvlMngrTest, TheLevelListIsReadOnceAndMalformedListsAreReported)
         const char* report; // null: none
     };
     const row rows[] = {
-        {"a good list", R"({"levels": ["SplashScreen", "TeamName"], "other": 1})", {"SplashScreen", "TeamName"}, nullptr},
-        {"no file", nullptr, {}, "Failed to find 'Start_Lvl.loc' in your 'GameData' folder, please check your install."},
+        {"a good list",
+         R"({"levels": ["SplashScreen", "TeamName"], "other": 1})",
+         {"SplashScreen", "TeamName"},
+         nullptr},
+        {"no file",
+         nullptr,
+         {},
+         "Failed to find 'Start_Lvl.loc' in your 'GameData' folder, please check your install."},
         {"not JSON", R"({"levels": [)", {}, "\"GameData/levels.json\" is not valid JSON; no level is listed"},
-        {"no levels member", R"({"level": ["A"]})", {}, "\"GameData/levels.json\" has no \"levels\" array; no level is listed"},
-        {"levels not an array", R"({"levels": {"A": 1}})", {}, "\"GameData/levels.json\" has no \"levels\" array; no level is listed"},
-        {"root an array", R"(["A"])", {}, "\"GameData/levels.json\" has no \"levels\" array; no level is listed"},
-        {"entries not strings", R"({"levels": ["A", 2, null, "B"]})", {"A", "B"},
+        {"no levels member",
+         R"({"level": ["A"]})",
+         {},
+         "\"GameData/levels.json\" has no \"levels\" array; no level is listed"},
+        {"levels not an array",
+         R"({"levels": {"A": 1}})",
+         {},
+         "\"GameData/levels.json\" has no \"levels\" array; no level is listed"},
+        {"root an array",
+         R"(["A"])",
+         {},
+         "\"GameData/levels.json\" has no \"levels\" array; no level is listed"},
+        {"entries not strings",
+         R"({"levels": ["A", 2, null, "B"]})",
+         {"A", "B"},
          "\"GameData/levels.json\": an entry of \"levels\" is not a string and is skipped"},
     };
     for (const row& r : rows)
@@ -77,11 +94,12 @@ TEST_F(LvlMngrTest, EnteringALevelMovesTheNames)
     };
     const std::vector<std::string> list = {"SplashScreen", "TeamName", "TeamName", "MainMenuWS"};
     const row rows[] = {
-        {"the first load takes the first listed level as previous", list, 0, "", "SplashScreen", "SplashScreen", 0,
-         "SplashScreen"},
+        {"the first load takes the first listed level as previous", list, 0, "", "SplashScreen",
+         "SplashScreen", 0, "SplashScreen"},
         {"previous is the name now at the old index", list, 3, "SplashScreen", "TeamName", "MainMenuWS", 1,
          "TeamName"},
-        {"the first of two equal entries", list, 0, "SplashScreen", "TeamName", "SplashScreen", 1, "TeamName"},
+        {"the first of two equal entries", list, 0, "SplashScreen", "TeamName", "SplashScreen", 1,
+         "TeamName"},
         {"a name not listed keeps the index", list, 1, "TeamName", "Secret", "TeamName", 1, "Secret"},
         {"an empty list", {}, 0, "Old", "SplashScreen", "Old", 0, "SplashScreen"},
         {"an index past the list", list, 9, "Edited", "MainMenuWS", "Edited", 3, "MainMenuWS"},
@@ -174,7 +192,8 @@ TEST(BundledGameData, TheProgramsOwnDataStartsWithoutReports)
     leveltest::gameDataTree::Reset();
     InstallLevelLoader();
     std::vector<std::string> boxes;
-    platform::SetMessageBoxPresenter([&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    platform::SetMessageBoxPresenter([&](const std::string& text, const std::string&)
+                                     { boxes.push_back(text); });
     SetDisplayFrequencySource([] { return 60; });
     {
         systemManager manager(false);

@@ -197,8 +197,9 @@ TEST_F(ParentingSystemTest, ALevelFromFilesFollowsThroughTheManager)
     tree.Write("GameData/Ents/Follower.json", R"({"name": "follower", "archetype": "Follower",
         "ct_transform": {"pos": {"x": 0, "y": 0, "z": 0}},
         "ct_parent": {"parent": "none", "offset": {"x": 2, "y": 1, "z": 0, "w": 0}, "relativeToParent": true}})");
-    tree.Write("GameData/Levels/SplashScreen/anchor.json",
-               R"({"name": "anchor", "archetype": "Nowhere", "ct_transform": {"pos": {"x": 5, "y": 5, "z": 3}}})");
+    tree.Write(
+        "GameData/Levels/SplashScreen/anchor.json",
+        R"({"name": "anchor", "archetype": "Nowhere", "ct_transform": {"pos": {"x": 5, "y": 5, "z": 3}}})");
     tree.Write("GameData/Levels/SplashScreen/kid.json", R"({"name": "kid", "archetype": "Follower",
         "ct_parent": {"parent": "anchor", "offset": {"x": 2, "y": 1, "z": 0, "w": 0}, "relativeToParent": true}})");
     SetDisplayFrequencySource([] { return 60; });

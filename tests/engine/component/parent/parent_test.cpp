@@ -55,22 +55,55 @@ TEST_F(ParentTest, ReadingTakesEveryMemberOrItsDefault)
         const char* report; // null: none
     };
     const row rows[] = {
-        {"every member", R"({"parent": "Player", "offset": {"x": 2, "y": -1.5, "z": 3, "w": 4}, "relativeToParent": true})",
-         "Player", {2, -1.5f, 3, 4}, true, nullptr},
+        {"every member",
+         R"({"parent": "Player", "offset": {"x": 2, "y": -1.5, "z": 3, "w": 4}, "relativeToParent": true})",
+         "Player",
+         {2, -1.5f, 3, 4},
+         true,
+         nullptr},
         {"nothing", "{}", "", {0, 0, 0, 0}, false, nullptr},
-        {"a double offset is stored as float", R"({"offset": {"x": 0.1, "y": 1e2, "z": 0, "w": 0}})", "",
-         {0.1f, 100, 0, 0}, false, nullptr},
-        {"an offset with a member missing", R"({"parent": "P", "offset": {"x": 2, "y": 1, "z": 0}, "relativeToParent": true})",
-         "P", {0, 0, 0, 0}, true, "ct_parent: \"offset\" needs the numbers \"x\", \"y\", \"z\" and \"w\"; (0, 0, 0, 0) is used"},
-        {"an offset with a string", R"({"offset": {"x": "2", "y": 1, "z": 0, "w": 0}})", "", {0, 0, 0, 0}, false,
+        {"a double offset is stored as float",
+         R"({"offset": {"x": 0.1, "y": 1e2, "z": 0, "w": 0}})",
+         "",
+         {0.1f, 100, 0, 0},
+         false,
+         nullptr},
+        {"an offset with a member missing",
+         R"({"parent": "P", "offset": {"x": 2, "y": 1, "z": 0}, "relativeToParent": true})",
+         "P",
+         {0, 0, 0, 0},
+         true,
          "ct_parent: \"offset\" needs the numbers \"x\", \"y\", \"z\" and \"w\"; (0, 0, 0, 0) is used"},
-        {"an offset that is a number", R"({"offset": 3})", "", {0, 0, 0, 0}, false,
+        {"an offset with a string",
+         R"({"offset": {"x": "2", "y": 1, "z": 0, "w": 0}})",
+         "",
+         {0, 0, 0, 0},
+         false,
          "ct_parent: \"offset\" needs the numbers \"x\", \"y\", \"z\" and \"w\"; (0, 0, 0, 0) is used"},
-        {"a parent that is no string", R"({"parent": 7, "relativeToParent": true})", "", {0, 0, 0, 0}, true,
+        {"an offset that is a number",
+         R"({"offset": 3})",
+         "",
+         {0, 0, 0, 0},
+         false,
+         "ct_parent: \"offset\" needs the numbers \"x\", \"y\", \"z\" and \"w\"; (0, 0, 0, 0) is used"},
+        {"a parent that is no string",
+         R"({"parent": 7, "relativeToParent": true})",
+         "",
+         {0, 0, 0, 0},
+         true,
          "ct_parent: \"parent\" is not a string; no parent is set"},
-        {"relativeToParent as a number", R"({"parent": "P", "relativeToParent": 1})", "P", {0, 0, 0, 0}, false,
+        {"relativeToParent as a number",
+         R"({"parent": "P", "relativeToParent": 1})",
+         "P",
+         {0, 0, 0, 0},
+         false,
          "ct_parent: \"relativeToParent\" is not true or false; false is used"},
-        {"not an object", R"([1, 2])", "", {0, 0, 0, 0}, false, "ct_parent: the value is not an object; no parent is set"},
+        {"not an object",
+         R"([1, 2])",
+         "",
+         {0, 0, 0, 0},
+         false,
+         "ct_parent: the value is not an object; no parent is set"},
     };
     for (const row& r : rows)
     {
@@ -98,7 +131,8 @@ TEST_F(ParentTest, WritingNamesTheLiveParentOrKeepsTheReadName)
     anchor->name = "anchor";
     AddEntityToSpace(anchor, 0);
 
-    auto p = Parse(R"({"parent": "anchor", "offset": {"x": 2, "y": 1, "z": 0.5, "w": 0}, "relativeToParent": true})");
+    auto p = Parse(
+        R"({"parent": "anchor", "offset": {"x": 2, "y": 1, "z": 0.5, "w": 0}, "relativeToParent": true})");
     ASSERT_NE(p, nullptr);
     const std::string tail = R"(,"offset":{"x":2.0,"y":1.0,"z":0.5,"w":0.0},"relativeToParent":true}})";
 
@@ -117,7 +151,9 @@ TEST_F(ParentTest, WritingNamesTheLiveParentOrKeepsTheReadName)
 
     // No name at all.
     auto none = std::make_shared<parent>();
-    EXPECT_EQ(Written(none), R"({"ct_parent":{"parent":"none","offset":{"x":0.0,"y":0.0,"z":0.0,"w":0.0},"relativeToParent":false}})");
+    EXPECT_EQ(
+        Written(none),
+        R"({"ct_parent":{"parent":"none","offset":{"x":0.0,"y":0.0,"z":0.0,"w":0.0},"relativeToParent":false}})");
 
     // What was written reads back the same.
     rapidjson::Document d;
