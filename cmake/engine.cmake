@@ -87,11 +87,11 @@ polvane_add_tests(polvane_levels_tests
         tests/engine/lvlmngr_test.cpp
         tests/engine/component/parent/parent_test.cpp
         tests/engine/systems/parentingsystem_test.cpp
-    LIBS polvane_engine polvane_physics)
+    LIBS polvane_engine)
 
 # The story-level load on its worker thread; also run under ThreadSanitizer.
 polvane_add_tests(polvane_levelthread_tests
     SOURCES
         tests/engine/levelthread_test.cpp
-    LIBS polvane_engine polvane_physics
+    LIBS polvane_engine
     LABELS threads)
