@@ -35,7 +35,8 @@ std::shared_ptr<shaderHandler> bloomSerializer::Read(const rapidjson::Value& ren
     shaderdata::ReadInt(*data, "numPasses", passes, cWhere);
     if (passes < 0 || passes > cPassSlots)
     {
-        shaderdata::Report(cWhere, "\"numPasses\" " + std::to_string(passes) + " is outside 0 to 4; it is held to that range");
+        shaderdata::Report(cWhere, "\"numPasses\" " + std::to_string(passes) +
+                                       " is outside 0 to 4; it is held to that range");
         passes = std::clamp(passes, 0, cPassSlots);
     }
     handler->numPasses = passes;
@@ -60,9 +61,10 @@ std::shared_ptr<shaderHandler> bloomSerializer::Read(const rapidjson::Value& ren
         if (distribution < 0 || distribution >= static_cast<int32_t>(handler->distributionNames.size()))
         {
             // Drawing with an unknown distribution would report once per weight and frame.
-            shaderdata::Report(cWhere, "\"distribution\" " + std::to_string(distribution) +
-                                           " names no blur distribution (0 linear, 1 inverseLinear, 2 uniform); "
-                                           "0 is used");
+            shaderdata::Report(cWhere,
+                               "\"distribution\" " + std::to_string(distribution) +
+                                   " names no blur distribution (0 linear, 1 inverseLinear, 2 uniform); "
+                                   "0 is used");
             distribution = 0;
         }
         handler->distribution = distribution;
@@ -96,7 +98,8 @@ void bloomSerializer::Write(const std::shared_ptr<shaderHandler>& base, rapidjso
     for (int i = 0; i < cPassSlots; ++i)
     {
         const blurPassBlock& block = handler->passes[i];
-        jsonwrite::AddFloat(shaderData, PassKey("numBlurNeighbors", i).c_str(), block.numBlurNeighbors, alloc);
+        jsonwrite::AddFloat(shaderData, PassKey("numBlurNeighbors", i).c_str(), block.numBlurNeighbors,
+                            alloc);
         jsonwrite::AddFloat(shaderData, PassKey("distance", i).c_str(), block.distance, alloc);
         jsonwrite::AddFloat(shaderData, PassKey("strength", i).c_str(), block.strength, alloc);
     }

@@ -18,5 +18,6 @@ public:
                rapidjson::Value& rendererObject, rapidjson::Document& document) override;
     bool Writes(const shaderHandler& handler) const override;
     // "blendStateID"; the bloom reader does not use it.
-    void ReadEntityShaderData(const rapidjson::Value& shaderData, const std::shared_ptr<shaderHandler>& handler) override;
+    void ReadEntityShaderData(const rapidjson::Value& shaderData,
+                              const std::shared_ptr<shaderHandler>& handler) override;
 };

@@ -11,5 +11,6 @@ public:
                rapidjson::Value& rendererObject, rapidjson::Document& document) override;
     bool Writes(const shaderHandler& handler) const override;
     // "blendStateID".
-    void ReadEntityShaderData(const rapidjson::Value& shaderData, const std::shared_ptr<shaderHandler>& handler) override;
+    void ReadEntityShaderData(const rapidjson::Value& shaderData,
+                              const std::shared_ptr<shaderHandler>& handler) override;
 };

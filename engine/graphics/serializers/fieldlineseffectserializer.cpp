@@ -23,8 +23,9 @@ bool fieldLinesEffectSerializer::Writes(const shaderHandler& handler) const
     return dynamic_cast<const vTBasedFieldLinesShaderHandler*>(&handler) != nullptr;
 }
 
-void fieldLinesEffectSerializer::Write(const std::shared_ptr<shaderHandler>& handler, rapidjson::Value& shaderData,
-                                       rapidjson::Value& rendererObject, rapidjson::Document& document)
+void fieldLinesEffectSerializer::Write(const std::shared_ptr<shaderHandler>& handler,
+                                       rapidjson::Value& shaderData, rapidjson::Value& rendererObject,
+                                       rapidjson::Document& document)
 {
     if (!handler || !Writes(*handler))
         return;

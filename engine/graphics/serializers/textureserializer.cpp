@@ -91,8 +91,9 @@ bool textureSerializer::Writes(const shaderHandler& handler) const
     return typeid(handler) == typeid(textureShaderHandler);
 }
 
-void textureSerializer::WriteTextureFields(const std::shared_ptr<textureShaderHandler>& handler, ShadingType type,
-                                           rapidjson::Value& shaderData, rapidjson::Document& document)
+void textureSerializer::WriteTextureFields(const std::shared_ptr<textureShaderHandler>& handler,
+                                           ShadingType type, rapidjson::Value& shaderData,
+                                           rapidjson::Document& document)
 {
     auto& alloc = document.GetAllocator();
     WriteBlendStateId(handler, shaderData, document);

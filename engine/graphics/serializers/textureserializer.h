@@ -26,15 +26,16 @@ public:
 
     // Every texture key, each with its default when absent, the ShadingType included
     // ("shaderType", 1 when absent).
-    void ReadEntityShaderData(const rapidjson::Value& shaderData, const std::shared_ptr<shaderHandler>& handler) override;
+    void ReadEntityShaderData(const rapidjson::Value& shaderData,
+                              const std::shared_ptr<shaderHandler>& handler) override;
 
 protected:
     // What Write puts into the object before it is placed, with `type` as "shaderType".
     static void WriteTextureFields(const std::shared_ptr<textureShaderHandler>& handler, ShadingType type,
                                    rapidjson::Value& shaderData, rapidjson::Document& document);
     // Reads the texture keys, "blendStateID" and the common members from `shaderData`.
-    void ReadTextureData(const rapidjson::Value& shaderData, const std::shared_ptr<textureShaderHandler>& handler,
-                         const std::string& where);
+    void ReadTextureData(const rapidjson::Value& shaderData,
+                         const std::shared_ptr<textureShaderHandler>& handler, const std::string& where);
 
 private:
     static void ReadTextureKeys(const rapidjson::Value& shaderData, textureShaderHandler& handler,

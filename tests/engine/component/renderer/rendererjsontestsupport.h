@@ -54,8 +54,7 @@ inline std::vector<std::string> MemberNames(const rapidjson::Value& object)
     return names;
 }
 
-template <typename T>
-const T* Pass(const renderer& r, ShadingType type)
+template <typename T> const T* Pass(const renderer& r, ShadingType type)
 {
     auto it = r.shaders.find(type);
     return it == r.shaders.end() ? nullptr : dynamic_cast<const T*>(it->second.get());

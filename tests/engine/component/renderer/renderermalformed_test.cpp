@@ -26,8 +26,7 @@ struct malformedCase
     std::function<void(const renderer&)> check;
 };
 
-template <typename T>
-const T& Must(const renderer& r, ShadingType type)
+template <typename T> const T& Must(const renderer& r, ShadingType type)
 {
     const T* pass = Pass<T>(r, type);
     if (!pass)
@@ -69,7 +68,8 @@ const malformedCase cCases[] = {
     // The list.
     {"shaderList an object", R"({"shaderList": {"shadingType": 0}})", 1,
      [](const renderer& r) { EXPECT_TRUE(r.shaders.empty()); }},
-    {"shaderList null", R"({"shaderList": null})", 1, [](const renderer& r) { EXPECT_TRUE(r.shaders.empty()); }},
+    {"shaderList null", R"({"shaderList": null})", 1,
+     [](const renderer& r) { EXPECT_TRUE(r.shaders.empty()); }},
     {"elements that are no objects", R"({"shaderList": [0, "1", [2], {"shadingType": 1}]})", 3,
      [](const renderer& r) { EXPECT_EQ(Keys(r), std::vector<int>{1}); }},
     {"shading types without a pass", R"({"shaderList": [{"shadingType": -1}, {"shadingType": 8},
@@ -105,7 +105,10 @@ const malformedCase cCases[] = {
      }},
     {"colour components of the wrong type", R"({"shaderList": [{"shadingType": 0}], "ColorShaderData": {
         "color": {"x": "1", "y": 0.5, "z": true, "w": 1}}})",
-     2, [](const renderer& r) { ExpectVector(Must<colorShaderHandler>(r, ShadingType::Color).color, {0, 0.5f, 0, 1}); }},
+     2,
+     [](const renderer& r) {
+         ExpectVector(Must<colorShaderHandler>(r, ShadingType::Color).color, {0, 0.5f, 0, 1});
+     }},
     {"texture keys of the wrong type", R"({"shaderList": [{"shadingType": 1}], "TextureShaderData": {
         "shaderType": "1", "textureID": 3, "samplerStateID": false, "hueBlendID": {}, "warpStrength": "max",
         "textureOffset": 1, "textureScale": [1, 2], "texLockScale": 1, "texFlip": true}})",
@@ -200,10 +203,12 @@ const malformedCase cCases[] = {
          EXPECT_FLOAT_EQ(h.passes[0].numBlurNeighbors, 40);
          EXPECT_FLOAT_EQ(h.passes[1].numBlurNeighbors, 0);
      }},
-    {"an unknown blur distribution", R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"distribution": 7}})",
-     1, [](const renderer& r) { EXPECT_EQ(Must<blurShaderHandler>(r, ShadingType::Bloom).distribution, 0); }},
-    {"a negative blur distribution", R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"distribution": -1}})",
-     1, [](const renderer& r) { EXPECT_EQ(Must<blurShaderHandler>(r, ShadingType::Bloom).distribution, 0); }},
+    {"an unknown blur distribution",
+     R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"distribution": 7}})", 1,
+     [](const renderer& r) { EXPECT_EQ(Must<blurShaderHandler>(r, ShadingType::Bloom).distribution, 0); }},
+    {"a negative blur distribution",
+     R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"distribution": -1}})", 1,
+     [](const renderer& r) { EXPECT_EQ(Must<blurShaderHandler>(r, ShadingType::Bloom).distribution, 0); }},
 
     // Contradictions the reader repairs without a report.
     {"text data without shaderType", R"({"shaderList": [{"shadingType": 5}], "TextShaderData": {}})", 0,

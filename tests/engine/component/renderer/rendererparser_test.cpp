@@ -1,7 +1,7 @@
 // The component parser of "ct_renderer", on its own and as the registries hold it.
 #include "engine/allocator.h"
-#include "engine/componentkeys.h"
 #include "engine/component/transform/transform.h"
+#include "engine/componentkeys.h"
 #include "engine/componentregistries.h"
 #include "engine/graphics/textureshaderhandler.h"
 #include "tests/engine/component/renderer/rendererjsontestsupport.h"

@@ -34,10 +34,10 @@ struct readCase
     std::vector<expectedPass> passes;
 };
 
-template <typename T>
-expectedPass Expect(ShadingType key, std::function<void(const T&)> fields = nullptr)
+template <typename T> expectedPass Expect(ShadingType key, std::function<void(const T&)> fields = nullptr)
 {
-    return {key, std::type_index(typeid(T)), [fields](const shaderHandler& h)
+    return {key, std::type_index(typeid(T)),
+            [fields](const shaderHandler& h)
             {
                 if (fields)
                     fields(static_cast<const T&>(h));
@@ -96,8 +96,8 @@ void ExpectTexture(const textureShaderHandler& h, const textureKeys& k)
 }
 
 // What a constructor leaves, for the passes read without their member.
-const textureKeys cTextureConstructor{ShadingType::Texture, "error", "wrap", "Linear Dodge", 1.0f, "alpha",
-                                      {0, 0, 0, 0},         {1, 1, 0, 0}};
+const textureKeys cTextureConstructor{
+    ShadingType::Texture, "error", "wrap", "Linear Dodge", 1.0f, "alpha", {0, 0, 0, 0}, {1, 1, 0, 0}};
 
 void ExpectMagnet(const MagStrVectorfieldShaderHandler& h, vector4 inner, vector4 outer, float strength,
                   float frequency, float offset, float speed)
@@ -151,7 +151,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 0}]})",
      "unitSquare",
      0,
-     {Expect<colorShaderHandler>(ShadingType::Color, [](const colorShaderHandler& h)
+     {Expect<colorShaderHandler>(ShadingType::Color,
+                                 [](const colorShaderHandler& h)
                                  {
                                      ExpectCommon(h, {});
                                      EXPECT_EQ(h.blendStateID, "alpha");
@@ -166,36 +167,45 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 0}, {"shadingType": 0}], "ColorShaderData": {"drawOrder": 4}})",
      "unitSquare",
      0,
-     {Expect<colorShaderHandler>(ShadingType::Color, [](const colorShaderHandler& h) { EXPECT_EQ(h.drawOrder, 4); })}},
+     {Expect<colorShaderHandler>(ShadingType::Color,
+                                 [](const colorShaderHandler& h) { EXPECT_EQ(h.drawOrder, 4); })}},
     {"colour data, every member set",
      R"({"shaderList": [{"shadingType": 0}], "ColorShaderData": {"enabled": false,
         "color": {"x": 0.25, "y": 0.5, "z": 0.75, "w": 0.5}, "drawOrder": -7, "warpable": false,
         "bloomable": true, "treatedAsTransparent": true, "blendStateID": "additive"}})",
      "unitSquare",
      0,
-     {Expect<colorShaderHandler>(ShadingType::Color, [](const colorShaderHandler& h)
-                                 {
-                                     ExpectCommon(h, {false, {0.25f, 0.5f, 0.75f, 0.5f}, -7, false, true, true});
-                                     EXPECT_EQ(h.blendStateID, "additive");
-                                 })}},
+     {Expect<colorShaderHandler>(
+         ShadingType::Color,
+         [](const colorShaderHandler& h)
+         {
+             ExpectCommon(h, {false, {0.25f, 0.5f, 0.75f, 0.5f}, -7, false, true, true});
+             EXPECT_EQ(h.blendStateID, "additive");
+         })}},
     {"a colour without w is transparent",
      R"({"shaderList": [{"shadingType": 0}], "ColorShaderData": {"color": {"x": 1, "y": 1, "z": 1}}})",
      "unitSquare",
      0,
      {Expect<colorShaderHandler>(ShadingType::Color,
-                                 [](const colorShaderHandler& h) { ExpectVector(h.color, {1, 1, 1, 0}); })}},
+                                 [](const colorShaderHandler& h) {
+                                     ExpectVector(h.color, {1, 1, 1, 0});
+                                 })}},
     {"alpha without a colour",
      R"({"shaderList": [{"shadingType": 0}], "ColorShaderData": {"alpha": 0.5}})",
      "unitSquare",
      0,
      {Expect<colorShaderHandler>(ShadingType::Color,
-                                 [](const colorShaderHandler& h) { ExpectVector(h.color, {0, 0, 0, 0.5f}); })}},
+                                 [](const colorShaderHandler& h) {
+                                     ExpectVector(h.color, {0, 0, 0, 0.5f});
+                                 })}},
     {"alpha beats the colour's w",
      R"({"shaderList": [{"shadingType": 0}], "ColorShaderData": {"alpha": 0.25, "color": {"x": 1, "w": 1}}})",
      "unitSquare",
      0,
      {Expect<colorShaderHandler>(ShadingType::Color,
-                                 [](const colorShaderHandler& h) { ExpectVector(h.color, {1, 0, 0, 0.25f}); })}},
+                                 [](const colorShaderHandler& h) {
+                                     ExpectVector(h.color, {1, 0, 0, 0.25f});
+                                 })}},
 
     // Magnet effect and field lines.
     {"empty magnet data takes the data defaults, not the constructor's",
@@ -224,15 +234,16 @@ const readCase cReadCases[] = {
         "warpOffset": 12, "warpSpeed": -4.85, "color": {"x": 1, "w": 1}, "bloomable": true}})",
      "unitSquare",
      0,
-     {Expect<MagStrVectorfieldShaderHandler>(ShadingType::MagnetEffect,
-                                             [](const MagStrVectorfieldShaderHandler& h)
-                                             {
-                                                 ExpectMagnet(h, {0.5f, 0, 0, 0}, {1, 2, 3, 4}, 0.5f, 7.5f, 12, -4.85f);
-                                                 common c;
-                                                 c.color = {1, 0, 0, 1};
-                                                 c.bloomable = true;
-                                                 ExpectCommon(h, c);
-                                             })}},
+     {Expect<MagStrVectorfieldShaderHandler>(
+         ShadingType::MagnetEffect,
+         [](const MagStrVectorfieldShaderHandler& h)
+         {
+             ExpectMagnet(h, {0.5f, 0, 0, 0}, {1, 2, 3, 4}, 0.5f, 7.5f, 12, -4.85f);
+             common c;
+             c.color = {1, 0, 0, 1};
+             c.bloomable = true;
+             ExpectCommon(h, c);
+         })}},
     {"field lines with a colour",
      R"({"shaderList": [{"shadingType": 2}, {"shadingType": 3}],
         "FieldLinesEffectShaderData": {"color": {"x": 0.5, "y": 0.25, "z": 1, "w": 1}, "enabled": false}})",
@@ -253,17 +264,19 @@ const readCase cReadCases[] = {
      "unitSquare",
      0,
      {Expect<MagStrVectorfieldShaderHandler>(ShadingType::MagnetEffect,
-                                             [](const MagStrVectorfieldShaderHandler& h)
-                                             { ExpectMagnet(h, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.8f, 0, 0, 0); }),
-      Expect<vTBasedFieldLinesShaderHandler>(ShadingType::MagFieldLines, [](const vTBasedFieldLinesShaderHandler& h)
-                                             { ExpectCommon(h, {}); })}},
+                                             [](const MagStrVectorfieldShaderHandler& h) {
+                                                 ExpectMagnet(h, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.8f, 0, 0, 0);
+                                             }),
+      Expect<vTBasedFieldLinesShaderHandler>(
+          ShadingType::MagFieldLines, [](const vTBasedFieldLinesShaderHandler& h) { ExpectCommon(h, {}); })}},
 
     // Hue blend.
     {"empty hue data",
      R"({"shaderList": [{"shadingType": 6}], "PostProcessingHueBlendShaderData": {}})",
      "unitSquare",
      0,
-     {Expect<screenSpaceHueBlending>(ShadingType::ScreenHueChanger, [](const screenSpaceHueBlending& h)
+     {Expect<screenSpaceHueBlending>(ShadingType::ScreenHueChanger,
+                                     [](const screenSpaceHueBlending& h)
                                      {
                                          ExpectCommon(h, {});
                                          EXPECT_EQ(h.hueBlendID, "Linear Dodge");
@@ -273,7 +286,8 @@ const readCase cReadCases[] = {
         "enabled": false, "hueBlendID": "Darken", "drawOrder": 9, "warpable": false, "blendStateID": "additive"}})",
      "unitSquare",
      0,
-     {Expect<screenSpaceHueBlending>(ShadingType::ScreenHueChanger, [](const screenSpaceHueBlending& h)
+     {Expect<screenSpaceHueBlending>(ShadingType::ScreenHueChanger,
+                                     [](const screenSpaceHueBlending& h)
                                      {
                                          ExpectCommon(h, {false, {0, 0, 0, 0.25f}});
                                          EXPECT_EQ(h.hueBlendID, "Darken");
@@ -285,7 +299,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"drawOrder": 5, "enabled": false}})",
      "unitSquare",
      0,
-     {Expect<blurShaderHandler>(ShadingType::Bloom, [](const blurShaderHandler& h)
+     {Expect<blurShaderHandler>(ShadingType::Bloom,
+                                [](const blurShaderHandler& h)
                                 {
                                     ExpectBloomPasses(h, 2, cBloomConstructor);
                                     EXPECT_EQ(h.distribution, 0);
@@ -296,22 +311,26 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"numPasses": 1, "strength0": 3, "strength1": 5}})",
      "unitSquare",
      0,
-     {Expect<blurShaderHandler>(ShadingType::Bloom, [](const blurShaderHandler& h)
-                                { ExpectBloomPasses(h, 1, {{20, 0.001f, 3}, {20, 0.001f, 1}}); })}},
+     {Expect<blurShaderHandler>(ShadingType::Bloom,
+                                [](const blurShaderHandler& h) {
+                                    ExpectBloomPasses(h, 1, {{20, 0.001f, 3}, {20, 0.001f, 1}});
+                                })}},
     {"a third pass and the extraction settings",
      R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"numPasses": 3, "numBlurNeighbors2": 8,
         "distance1": 0.5, "distribution": 2, "usingIntensityOnly": 1, "maxDistFromTarget": 0.5,
         "minimumColor": {"x": 0.1, "y": 0.2, "z": 0.3, "w": 0.4}}})",
      "unitSquare",
      0,
-     {Expect<blurShaderHandler>(ShadingType::Bloom, [](const blurShaderHandler& h)
-                                {
-                                    ExpectBloomPasses(h, 3, {{20, 0.001f, 1}, {20, 0.5f, 1}, {8, 0, 0}, {0, 0, 0}});
-                                    EXPECT_EQ(h.distribution, 2);
-                                    EXPECT_FLOAT_EQ(h.extraction.usingIntensityOnly, 1);
-                                    EXPECT_FLOAT_EQ(h.extraction.maxDistFromTarget, 0.5f);
-                                    ExpectVector(h.extraction.minimumColor, {0.1f, 0.2f, 0.3f, 0.4f});
-                                })}},
+     {Expect<blurShaderHandler>(
+         ShadingType::Bloom,
+         [](const blurShaderHandler& h)
+         {
+             ExpectBloomPasses(h, 3, {{20, 0.001f, 1}, {20, 0.5f, 1}, {8, 0, 0}, {0, 0, 0}});
+             EXPECT_EQ(h.distribution, 2);
+             EXPECT_FLOAT_EQ(h.extraction.usingIntensityOnly, 1);
+             EXPECT_FLOAT_EQ(h.extraction.maxDistFromTarget, 0.5f);
+             ExpectVector(h.extraction.minimumColor, {0.1f, 0.2f, 0.3f, 0.4f});
+         })}},
     {"a pass count of 0 reads no pass key",
      R"({"shaderList": [{"shadingType": 7}], "BloomShaderData": {"numPasses": 0, "numBlurNeighbors0": 4}})",
      "unitSquare",
@@ -324,7 +343,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 1}], "TextureShaderData": {}})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::Texture, [](const textureShaderHandler& h)
+     {Expect<textureShaderHandler>(ShadingType::Texture,
+                                   [](const textureShaderHandler& h)
                                    {
                                        ExpectTexture(h, {});
                                        ExpectCommon(h, {});
@@ -333,8 +353,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 1}]})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::Texture,
-                                   [](const textureShaderHandler& h) { ExpectTexture(h, cTextureConstructor); })}},
+     {Expect<textureShaderHandler>(ShadingType::Texture, [](const textureShaderHandler& h)
+                                   { ExpectTexture(h, cTextureConstructor); })}},
     {"texture keys, one flip",
      R"({"shaderList": [{"shadingType": 1}], "TextureShaderData": {"shaderType": 1, "textureID": "char_Idle",
         "samplerStateID": "clamp", "hueBlendID": "Screen", "warpStrength": 0.5, "blendStateID": "additive",
@@ -342,11 +362,20 @@ const readCase cReadCases[] = {
         "texFlip": {"vertical": true}, "treatedAsTransparent": true}})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::Texture, [](const textureShaderHandler& h)
+     {Expect<textureShaderHandler>(ShadingType::Texture,
+                                   [](const textureShaderHandler& h)
                                    {
-                                       ExpectTexture(h, {ShadingType::Texture, "char_Idle", "clamp", "Screen", 0.5f,
-                                                         "additive", {0.25f, 0.5f, 0, 0}, {2, 3, 0, 0}, true,
-                                                         false, true});
+                                       ExpectTexture(h, {ShadingType::Texture,
+                                                         "char_Idle",
+                                                         "clamp",
+                                                         "Screen",
+                                                         0.5f,
+                                                         "additive",
+                                                         {0.25f, 0.5f, 0, 0},
+                                                         {2, 3, 0, 0},
+                                                         true,
+                                                         false,
+                                                         true});
                                        common c;
                                        c.treatedAsTransparent = true;
                                        ExpectCommon(h, c);
@@ -355,7 +384,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 4}], "TextureShaderData": {"shaderType": 4, "textureID": "ring"}})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::TextureWarp, [](const textureShaderHandler& h)
+     {Expect<textureShaderHandler>(ShadingType::TextureWarp,
+                                   [](const textureShaderHandler& h)
                                    {
                                        textureKeys k;
                                        k.type = ShadingType::TextureWarp;
@@ -366,19 +396,21 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 4}], "TextureShaderData": {"textureID": "ring"}})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::TextureWarp,
-                                   [](const textureShaderHandler& h) { EXPECT_EQ(h.shadingType, ShadingType::TextureWarp); })}},
+     {Expect<textureShaderHandler>(ShadingType::TextureWarp, [](const textureShaderHandler& h)
+                                   { EXPECT_EQ(h.shadingType, ShadingType::TextureWarp); })}},
     {"Texture beside TextureWarp: each reads its own member",
      R"({"shaderList": [{"shadingType": 1}, {"shadingType": 4}], "TextureShaderData": {"textureID": "plain"},
         "TextureWarpShaderData": {"shaderType": 4, "textureID": "warped"}})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::Texture, [](const textureShaderHandler& h)
+     {Expect<textureShaderHandler>(ShadingType::Texture,
+                                   [](const textureShaderHandler& h)
                                    {
                                        EXPECT_EQ(h.textureID, "plain");
                                        EXPECT_EQ(h.shadingType, ShadingType::Texture);
                                    }),
-      Expect<textureShaderHandler>(ShadingType::TextureWarp, [](const textureShaderHandler& h)
+      Expect<textureShaderHandler>(ShadingType::TextureWarp,
+                                   [](const textureShaderHandler& h)
                                    {
                                        EXPECT_EQ(h.textureID, "warped");
                                        EXPECT_EQ(h.shadingType, ShadingType::TextureWarp);
@@ -389,7 +421,8 @@ const readCase cReadCases[] = {
      0,
      {Expect<textureShaderHandler>(ShadingType::Texture,
                                    [](const textureShaderHandler& h) { EXPECT_EQ(h.textureID, "plain"); }),
-      Expect<textureShaderHandler>(ShadingType::TextureWarp, [](const textureShaderHandler& h)
+      Expect<textureShaderHandler>(ShadingType::TextureWarp,
+                                   [](const textureShaderHandler& h)
                                    {
                                        EXPECT_EQ(h.textureID, "plain");
                                        EXPECT_EQ(h.shadingType, ShadingType::TextureWarp);
@@ -398,15 +431,16 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 1}], "TextureWarpShaderData": {"textureID": "warped"}})",
      "unitSquare",
      0,
-     {Expect<textureShaderHandler>(ShadingType::Texture,
-                                   [](const textureShaderHandler& h) { ExpectTexture(h, cTextureConstructor); })}},
+     {Expect<textureShaderHandler>(ShadingType::Texture, [](const textureShaderHandler& h)
+                                   { ExpectTexture(h, cTextureConstructor); })}},
 
     // Text.
     {"text data holding only its type",
      R"({"shaderList": [{"shadingType": 5}], "TextShaderData": {"shaderType": 5}})",
      "unitSquare",
      0,
-     {Expect<text>(ShadingType::Text, [](const text& h)
+     {Expect<text>(ShadingType::Text,
+                   [](const text& h)
                    {
                        EXPECT_EQ(h.textString, "couldn't find real text");
                        EXPECT_FLOAT_EQ(h.characterWidth, 0.5f);
@@ -421,7 +455,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 5}], "TextShaderData": {"text": "Time"}})",
      "unitSquare",
      0,
-     {Expect<text>(ShadingType::Text, [](const text& h)
+     {Expect<text>(ShadingType::Text,
+                   [](const text& h)
                    {
                        EXPECT_EQ(h.shadingType, ShadingType::Text);
                        EXPECT_EQ(h.textString, "Time");
@@ -430,7 +465,8 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 5}], "scale": {"x": 4, "y": 4}})",
      "unitSquare",
      0,
-     {Expect<text>(ShadingType::Text, [](const text& h)
+     {Expect<text>(ShadingType::Text,
+                   [](const text& h)
                    {
                        EXPECT_EQ(h.textString, "Hello\nWorld");
                        EXPECT_FLOAT_EQ(h.characterWidth, 0);
@@ -445,7 +481,8 @@ const readCase cReadCases[] = {
         "lineHeight": 0.75, "textureScale": {"x": 0.0625, "y": 0.125}, "scale": {"x": 9, "y": 9}}})",
      "unitSquare",
      0,
-     {Expect<text>(ShadingType::Text, [](const text& h)
+     {Expect<text>(ShadingType::Text,
+                   [](const text& h)
                    {
                        EXPECT_EQ(h.textString, "AB\nC");
                        EXPECT_EQ(h.textureID, "font");
@@ -459,7 +496,10 @@ const readCase cReadCases[] = {
      R"({"shaderList": [{"shadingType": 5}], "TextShaderData": {"shaderType": 5, "scale": {"x": 9, "y": 9}}})",
      "unitSquare",
      0,
-     {Expect<text>(ShadingType::Text, [](const text& h) { ExpectVector(h.scale, {1, 1, 0, 0}); })}},
+     {Expect<text>(ShadingType::Text,
+                   [](const text& h) {
+                       ExpectVector(h.scale, {1, 1, 0, 0});
+                   })}},
 };
 
 TEST(RendererRead, HandlerMapTable)

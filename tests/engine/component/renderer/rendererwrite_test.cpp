@@ -126,20 +126,24 @@ names Concat(const names& a, const names& b)
 
 TEST(RendererWrite, ShaderDataMemberOrderTable)
 {
-    const names texture = {"blendStateID", "shaderType",  "warpStrength", "textureID",    "samplerStateID",
+    const names texture = {"blendStateID", "shaderType",   "warpStrength",  "textureID",    "samplerStateID",
                            "hueBlendID",   "textureScale", "textureOffset", "texLockScale", "texFlip"};
     const orderCase cases[] = {
         {ShadingType::Color, "ColorShaderData", Concat(cCommon, {"blendStateID"})},
         {ShadingType::Texture, "TextureShaderData", Concat(cCommon, texture)},
         {ShadingType::TextureWarp, "TextureShaderData", Concat(cCommon, texture)},
         {ShadingType::MagnetEffect, "MagneticEffectShaderData",
-         Concat(cCommon, {"innerOffset", "outerOffset", "warpStrength", "warpFrequency", "warpOffset", "warpSpeed"})},
+         Concat(cCommon,
+                {"innerOffset", "outerOffset", "warpStrength", "warpFrequency", "warpOffset", "warpSpeed"})},
         {ShadingType::MagFieldLines, "FieldLinesEffectShaderData", cCommon},
-        {ShadingType::ScreenHueChanger, "PostProcessingHueBlendShaderData", {"enabled", "hueBlendID", "color"}},
-        {ShadingType::Bloom, "BloomShaderData",
-         {"numPasses", "numBlurNeighbors0", "distance0", "strength0", "numBlurNeighbors1", "distance1", "strength1",
-          "numBlurNeighbors2", "distance2", "strength2", "numBlurNeighbors3", "distance3", "strength3", "distribution",
-          "usingIntensityOnly", "maxDistFromTarget", "minimumColor"}},
+        {ShadingType::ScreenHueChanger,
+         "PostProcessingHueBlendShaderData",
+         {"enabled", "hueBlendID", "color"}},
+        {ShadingType::Bloom,
+         "BloomShaderData",
+         {"numPasses", "numBlurNeighbors0", "distance0", "strength0", "numBlurNeighbors1", "distance1",
+          "strength1", "numBlurNeighbors2", "distance2", "strength2", "numBlurNeighbors3", "distance3",
+          "strength3", "distribution", "usingIntensityOnly", "maxDistFromTarget", "minimumColor"}},
     };
     for (const orderCase& c : cases)
     {
@@ -161,7 +165,8 @@ TEST(RendererWrite, ShaderDataMemberOrderTable)
 
 TEST(RendererWrite, ListAndDataFollowAscendingTypeOrder)
 {
-    const renderer r = Read(R"({"shaderList": [{"shadingType": 5}, {"shadingType": 7}, {"shadingType": 0}]})");
+    const renderer r =
+        Read(R"({"shaderList": [{"shadingType": 5}, {"shadingType": 7}, {"shadingType": 0}]})");
     const rapidjson::Document document = WriteDocument(r);
     EXPECT_EQ(MemberNames(document), (names{"meshID", "drawOrder", "shaderList", "ColorShaderData", "scale",
                                             "offset", "TextShaderData", "BloomShaderData"}));
@@ -225,8 +230,8 @@ TEST(RendererWrite, AlphaIsWrittenAsTheColoursFourthComponent)
 
 TEST(RendererWrite, TextureVectorsKeepOnlyXAndY)
 {
-    const rapidjson::Document document = WriteDocument(
-        Read(R"({"shaderList": [{"shadingType": 1}], "TextureShaderData": {"textureScale": {"x": 2, "y": 3, "z": 4}}})"));
+    const rapidjson::Document document = WriteDocument(Read(
+        R"({"shaderList": [{"shadingType": 1}], "TextureShaderData": {"textureScale": {"x": 2, "y": 3, "z": 4}}})"));
     const rapidjson::Value& scale = document["TextureShaderData"]["textureScale"];
     EXPECT_EQ(MemberNames(scale), (names{"x", "y"}));
     EXPECT_EQ(scale["x"].GetDouble(), 2.0);
@@ -284,7 +289,8 @@ TEST(RendererWrite, TextureAndTextureWarpTogetherKeepBothPasses)
 
 TEST(RendererWrite, TextOffsetKeepsItsDepth)
 {
-    const renderer r = Read(R"({"shaderList": [{"shadingType": 5}], "offset": {"x": 1, "y": 2, "z": -0.5, "w": 1},
+    const renderer r =
+        Read(R"({"shaderList": [{"shadingType": 5}], "offset": {"x": 1, "y": 2, "z": -0.5, "w": 1},
         "TextShaderData": {"shaderType": 5}})");
     const renderer back = ReadRenderer(WriteDocument(r));
     const text* t = Pass<text>(back, ShadingType::Text);

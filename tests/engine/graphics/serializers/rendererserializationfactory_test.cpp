@@ -44,9 +44,12 @@ TEST(RendererSerializationFactory, HoldsOneSerializerPerRendererPassType)
               rendererSerializationFactory.FindSerializer(ShadingType::TextureWarp));
     // The colour, bloom, texture and text serializers read their own keys into a handler.
     for (ShadingType type : {ShadingType::Color, ShadingType::Texture, ShadingType::Text, ShadingType::Bloom})
-        EXPECT_NE(dynamic_cast<entitySDSerializer*>(rendererSerializationFactory.FindSerializer(type)), nullptr);
-    for (ShadingType type : {ShadingType::MagnetEffect, ShadingType::MagFieldLines, ShadingType::ScreenHueChanger})
-        EXPECT_EQ(dynamic_cast<entitySDSerializer*>(rendererSerializationFactory.FindSerializer(type)), nullptr);
+        EXPECT_NE(dynamic_cast<entitySDSerializer*>(rendererSerializationFactory.FindSerializer(type)),
+                  nullptr);
+    for (ShadingType type :
+         {ShadingType::MagnetEffect, ShadingType::MagFieldLines, ShadingType::ScreenHueChanger})
+        EXPECT_EQ(dynamic_cast<entitySDSerializer*>(rendererSerializationFactory.FindSerializer(type)),
+                  nullptr);
 }
 
 TEST(RendererSerializationFactory, LookupsOfOtherTypesNeverInsert)
