@@ -6,8 +6,53 @@ add_library(polvane_graphics STATIC
     engine/graphics/graphicsdevice.cpp
     engine/graphics/rendertargetfactory.cpp
     engine/graphics/samplerstatefactory.cpp
+    engine/graphics/camera.cpp
+    engine/graphics/mesh.cpp
+    engine/graphics/shader.cpp
+    engine/graphics/shaderfactory.cpp
+    engine/graphics/postprocesspasses.cpp
+    engine/graphics/texturefactory.cpp
+    engine/graphics/instancerecords.cpp
+    engine/graphics/instancedrawing.cpp
+    engine/graphics/shaderhandler.cpp
+    engine/graphics/colorshaderhandler.cpp
+    engine/graphics/textureshaderhandler.cpp
+    engine/graphics/text.cpp
+    engine/graphics/magnethandlers.cpp
+    engine/graphics/screenpasshandlers.cpp
+    engine/component/renderer/renderer.cpp
+    math/viewmath.cpp
 )
 target_link_libraries(polvane_graphics PUBLIC polvane_core polvane_gpu)
+target_link_libraries(polvane_graphics PUBLIC glm::glm)
+
+# The shader programs of GameData/CompiledShaders are GLSL source, one stage per file
+# (the stage from the name's _VS or _PS); every build checks each of them.
+find_program(GLSLANG_VALIDATOR glslangValidator REQUIRED)
+file(GLOB polvane_shader_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/GameData/CompiledShaders/*.cso)
+set(polvane_shader_stamps)
+foreach(source ${polvane_shader_sources})
+    get_filename_component(shader_name ${source} NAME_WE)
+    if(shader_name MATCHES "_VS$")
+        set(shader_stage vert)
+    else()
+        set(shader_stage frag)
+    endif()
+    set(stamp ${CMAKE_BINARY_DIR}/shaders/${shader_name}.checked)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${GLSLANG_VALIDATOR} -S ${shader_stage} ${source}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${source}
+        COMMENT "Checking shader ${shader_name}"
+        VERBATIM)
+    list(APPEND polvane_shader_stamps ${stamp})
+endforeach()
+add_custom_target(polvane_shaders ALL DEPENDS ${polvane_shader_stamps})
+add_dependencies(polvane_graphics polvane_shaders)
+
+# Makes GameData/Assets/Art/Images/error.png and the font sheet (tools/imagegen).
+add_executable(polvane_imagegen tools/imagegen/imagegen.cpp)
+target_link_libraries(polvane_imagegen PRIVATE PkgConfig::STB)
 
 polvane_add_tests(polvane_graphics_tests
     SOURCES
@@ -15,4 +60,14 @@ polvane_add_tests(polvane_graphics_tests
         tests/engine/graphics/graphicsdevice_test.cpp
         tests/engine/graphics/rendertargetfactory_test.cpp
         tests/engine/graphics/samplerstatefactory_test.cpp
+        tests/engine/graphics/camera_test.cpp
+        tests/engine/graphics/culling_test.cpp
+        tests/engine/graphics/mesh_test.cpp
+        tests/engine/graphics/shaderfactory_test.cpp
+        tests/engine/graphics/texturefactory_test.cpp
+        tests/engine/graphics/instancerecords_test.cpp
+        tests/engine/graphics/colorpass_test.cpp
+        tests/engine/graphics/texturepass_test.cpp
+        tests/engine/graphics/text_test.cpp
+        tests/engine/component/renderer/renderer_test.cpp
     LIBS polvane_graphics)

@@ -8,8 +8,10 @@ add_library(polvane_platform STATIC
     platform/window/window.cpp
     platform/window/clipboard.cpp
     platform/gamepad/gamepad.cpp
+    platform/image/image.cpp
 )
 target_link_libraries(polvane_platform PUBLIC PkgConfig::SDL2)
+target_link_libraries(polvane_platform PRIVATE PkgConfig::STB)
 
 polvane_add_tests(polvane_platform_tests
     SOURCES
@@ -19,4 +21,5 @@ polvane_add_tests(polvane_platform_tests
         tests/platform/window/messagequeue_test.cpp
         tests/platform/window/window_test.cpp
         tests/platform/gamepad/gamepad_test.cpp
+        tests/platform/image/image_test.cpp
     LIBS polvane_platform)

@@ -53,9 +53,10 @@ private:
     friend class SwapChain;
     Texture2D(std::shared_ptr<detail::DeviceState> state, const Texture2DDesc& desc, uint32_t name);
 
-    // Textures that can be drawn into keep GL's row order (the bottom row first), so that
-    // what is drawn and what is sampled agree; the others keep the uploaded order.
-    bool RowsBottomUp() const { return (desc.bindFlags & BindRenderTarget) != 0; }
+    // Textures that can be drawn into (colour or depth) keep GL's row order (the bottom row
+    // first), so that what is drawn and what is sampled agree; the others keep the uploaded
+    // order.
+    bool RowsBottomUp() const { return (desc.bindFlags & (BindRenderTarget | BindDepthStencil)) != 0; }
 
     std::shared_ptr<detail::DeviceState> state;
     Texture2DDesc desc;

@@ -1,0 +1,66 @@
+#pragma once
+// The two renderer passes that work on the whole screen: the hue blend over the finished
+// scene, and the bloom that blurs the bright colours of the bloomable items.
+#include "engine/graphics/shaderhandler.h"
+
+#include <string>
+#include <vector>
+
+// The 32 bytes the hue blend's pixel stage reads.
+struct huePixelBlock
+{
+    vector4 color{0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t hueBlendIndex = 0;
+    int32_t padding[3] = {0, 0, 0};
+};
+static_assert(sizeof(huePixelBlock) == 32, "the hue block is 32 bytes");
+
+class screenSpaceHueBlending : public entityShaderHandler
+{
+public:
+    screenSpaceHueBlending();
+
+    std::shared_ptr<shaderHandler> Clone() const override;
+
+    std::string hueBlendID = "Linear Dodge";
+    huePixelBlock pixelBlock; // all zero at construction
+};
+
+// One blur pass's 672 bytes: weight k is the first float of slot k.
+struct blurPassBlock
+{
+    float weights[40][4] = {};
+    float screenWidth = 0.0f;
+    float screenHeight = 0.0f;
+    float subPass = 0.0f;
+    float numBlurNeighbors = 0.0f;
+    float distance = 0.0f;
+    float strength = 0.0f;
+    float padding[2] = {0.0f, 0.0f};
+};
+static_assert(sizeof(blurPassBlock) == 672, "a blur pass block is 672 bytes");
+
+// The 32 bytes of the bright-colour extraction.
+struct bloomExtractionBlock
+{
+    vector4 minimumColor{0.0f, 0.0f, 0.0f, 0.0f}; // x, y, z the target colour, w the intensity
+    float usingIntensityOnly = 0.0f;              // used as a flag
+    float maxDistFromTarget = 1.0f;
+    float padding[2] = {0.0f, 0.0f};
+};
+static_assert(sizeof(bloomExtractionBlock) == 32, "the extraction block is 32 bytes");
+
+class blurShaderHandler : public entityShaderHandler
+{
+public:
+    blurShaderHandler();
+
+    std::shared_ptr<shaderHandler> Clone() const override;
+
+    std::vector<std::string> distributionNames{"linear", "inverseLinear", "uniform"};
+    int32_t distribution = 0; // index into distributionNames
+    int32_t numPasses = 2;
+    blurPassBlock passes[4];
+    bloomExtractionBlock extraction;
+    int32_t currentPass = 0;
+};
