@@ -153,12 +153,8 @@ bool Disjoint(const frustum& f, const boundingBox& box)
         float d;
     };
     const plane planes[6] = {
-        {{0, 0, -1}, -f.nearZ},
-        {{0, 0, 1}, f.farZ},
-        {{1, 0, -f.rightSlope}, 0},
-        {{-1, 0, f.leftSlope}, 0},
-        {{0, 1, -f.topSlope}, 0},
-        {{0, -1, f.bottomSlope}, 0},
+        {{0, 0, -1}, -f.nearZ},    {{0, 0, 1}, f.farZ},      {{1, 0, -f.rightSlope}, 0},
+        {{-1, 0, f.leftSlope}, 0}, {{0, 1, -f.topSlope}, 0}, {{0, -1, f.bottomSlope}, 0},
     };
     const glm::vec3 c(box.center[0], box.center[1], box.center[2]);
     const glm::vec3 e(box.extents[0], box.extents[1], box.extents[2]);

@@ -51,7 +51,8 @@ matrix4 GetViewMatrix()
 {
     const transform& camera = Camera();
     const float r = camera.rotation;
-    return viewmath::LookToLH(camera.position, {0.0f, 0.0f, 1.0f, 0.0f}, {-std::sin(r), std::cos(r), 0.0f, 0.0f});
+    return viewmath::LookToLH(camera.position, {0.0f, 0.0f, 1.0f, 0.0f},
+                              {-std::sin(r), std::cos(r), 0.0f, 0.0f});
 }
 
 matrix4 GetProjectionMatrix()
@@ -78,7 +79,8 @@ vector4 ScreenToWorld(vector4& s, const vector4& ref)
 {
     const float d = ref.z - Camera().position.z;
     s.z = ScreenDepth(d);
-    return viewmath::Unproject(s, ClientViewport(), GetProjectionMatrix(), GetViewMatrix(), matrix4::Identity());
+    return viewmath::Unproject(s, ClientViewport(), GetProjectionMatrix(), GetViewMatrix(),
+                               matrix4::Identity());
 }
 
 vector4 ScreenToWorldAtTransform(vector4& s, const std::shared_ptr<transform>& t)

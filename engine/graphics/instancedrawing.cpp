@@ -69,9 +69,9 @@ bool instancedDrawing::SetMeshAndInstanceBuffers(const std::string& meshName, in
     const bool textured = layout == 1;
     gpu::Buffer* buffers[2] = {shape->vertexBuffer.get(),
                                textured ? texturedInstanceBuffer.get() : instanceBuffer.get()};
-    const uint32_t strides[2] = {static_cast<uint32_t>(sizeof(vertex)),
-                                 static_cast<uint32_t>(textured ? sizeof(texturedInstanceRecord)
-                                                                : sizeof(instanceRecord))};
+    const uint32_t strides[2] = {
+        static_cast<uint32_t>(sizeof(vertex)),
+        static_cast<uint32_t>(textured ? sizeof(texturedInstanceRecord) : sizeof(instanceRecord))};
     const uint32_t offsets[2] = {0, 0};
     d3dContext->IASetVertexBuffers(0, 2, buffers, strides, offsets);
     return true;
@@ -92,9 +92,11 @@ bool instancedDrawing::CopyInstanceRecords(bool textured, uint32_t count)
     if (bytes > buffer->GetDesc().byteWidth)
     {
         // Grow by at least half again, so that a rising count does not remake it each draw.
-        const size_t grown = std::max<size_t>(bytes, buffer->GetDesc().byteWidth + buffer->GetDesc().byteWidth / 2);
+        const size_t grown =
+            std::max<size_t>(bytes, buffer->GetDesc().byteWidth + buffer->GetDesc().byteWidth / 2);
         std::shared_ptr<gpu::Buffer> larger;
-        CreateInstanceBuffer(larger, static_cast<uint32_t>(std::min<size_t>(grown, std::numeric_limits<uint32_t>::max())));
+        CreateInstanceBuffer(
+            larger, static_cast<uint32_t>(std::min<size_t>(grown, std::numeric_limits<uint32_t>::max())));
         if (!larger)
             return false; // the draw is skipped; the old buffer stays for smaller ones
         buffer = std::move(larger);

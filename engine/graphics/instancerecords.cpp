@@ -38,7 +38,8 @@ instanceRecord MakeInstanceRecord(transform& t, const vector4& color)
     return record;
 }
 
-texturedInstanceRecord MakeTexturedInstanceRecord(transform& t, const vector4& color, const matrix4& textureMatrix)
+texturedInstanceRecord MakeTexturedInstanceRecord(transform& t, const vector4& color,
+                                                  const matrix4& textureMatrix)
 {
     const instanceRecord base = MakeInstanceRecord(t, color);
     texturedInstanceRecord record;

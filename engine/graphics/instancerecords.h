@@ -31,4 +31,5 @@ void PrepareInstanceTransform(transform& t, float aspect);
 
 // The record of an instance whose transform PrepareInstanceTransform has readied.
 instanceRecord MakeInstanceRecord(transform& t, const vector4& color);
-texturedInstanceRecord MakeTexturedInstanceRecord(transform& t, const vector4& color, const matrix4& textureMatrix);
+texturedInstanceRecord MakeTexturedInstanceRecord(transform& t, const vector4& color,
+                                                  const matrix4& textureMatrix);

@@ -23,8 +23,8 @@ bool MagStrVectorfieldShaderHandler::Differs(const shaderHandler& other) const
             return true;
     const magnetPixelBlock& a = pixelBlock;
     const magnetPixelBlock& b = o.pixelBlock;
-    if (a.magneticPole != b.magneticPole || a.warpFrequency != b.warpFrequency || a.warpOffset != b.warpOffset ||
-        a.warpSpeed != b.warpSpeed || a.color != b.color)
+    if (a.magneticPole != b.magneticPole || a.warpFrequency != b.warpFrequency ||
+        a.warpOffset != b.warpOffset || a.warpSpeed != b.warpSpeed || a.color != b.color)
         return true;
     for (int i = 0; i < 4; ++i)
         if (a.warpStrength[i] != b.warpStrength[i])

@@ -54,9 +54,9 @@ std::shared_ptr<mesh> MakeMagnetMesh(const vector4& scale, float range, const ve
 {
     const std::vector<vector4> p = BuildMagnetFrameCorners(scale, range, outerOffset, innerOffset);
     // The outward direction of each point; the unsigned mesh drops the signs.
-    static const float directions[16][2] = {{-1, 1}, {0, 1},  {0, 1},   {1, 1},  {1, 0},  {1, 0},
-                                            {1, -1}, {0, -1}, {0, -1},  {-1, -1}, {-1, 0}, {-1, 0},
-                                            {0, 0},  {0, 0},  {0, 0},   {0, 0}};
+    static const float directions[16][2] = {{-1, 1}, {0, 1},  {0, 1},  {1, 1},   {1, 0},  {1, 0},
+                                            {1, -1}, {0, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 0},
+                                            {0, 0},  {0, 0},  {0, 0},  {0, 0}};
     std::vector<vertex> points;
     for (size_t i = 0; i < p.size(); ++i)
     {
@@ -110,14 +110,16 @@ mesh::mesh(std::shared_ptr<std::vector<vertex>> vertices_) : vertices(std::move(
         desc.cpuAccessFlags = 0;
         const gpu::Status status = d3dDevice->CreateBuffer(desc, vertices->data(), vertexBuffer);
         if (gpu::Failed(status))
-            TraceHResult(0, "failed in mesh construction. could not create the directx vertex buffer", "Mesh", status);
+            TraceHResult(0, "failed in mesh construction. could not create the directx vertex buffer", "Mesh",
+                         status);
     }
     bounds = MeshBounds(*vertices);
 }
 
 std::shared_ptr<mesh> MakeSquareMesh(const vector4& color)
 {
-    return MakeMesh({At(TL, color), At(BR, color), At(BL, color), At(TL, color), At(TR, color), At(BR, color)});
+    return MakeMesh(
+        {At(TL, color), At(BR, color), At(BL, color), At(TL, color), At(TR, color), At(BR, color)});
 }
 
 std::shared_ptr<mesh> MakeGradientSquareMesh(const vector4& left, const vector4& right)
@@ -168,12 +170,13 @@ std::shared_ptr<mesh> MakeLineMesh()
 std::shared_ptr<mesh> MakeArrowMesh(float w, float l, float h, float m)
 {
     auto v = [](float x, float y) { return Vertex(x, y, WHITE, 0.0f, 0.0f); };
-    return MakeMesh({v(0, w / 2), v(l, -w / 2), v(0, -w / 2),    //
-                     v(0, w / 2), v(l, w / 2), v(l, -w / 2),     //
+    return MakeMesh({v(0, w / 2), v(l, -w / 2), v(0, -w / 2), //
+                     v(0, w / 2), v(l, w / 2), v(l, -w / 2),  //
                      v(l, h / 2), v(l + m, 0), v(l, -h / 2)});
 }
 
-std::vector<vector4> BuildMagnetFrameCorners(const vector4& scale, float r, const vector4& o, const vector4& i)
+std::vector<vector4> BuildMagnetFrameCorners(const vector4& scale, float r, const vector4& o,
+                                             const vector4& i)
 {
     const float bx = std::fabs(scale.x) < kSmallestMagnetScale ? 0.0f : r / std::fabs(scale.x);
     const float by = std::fabs(scale.y) < kSmallestMagnetScale ? 0.0f : r / std::fabs(scale.y);
@@ -205,8 +208,8 @@ std::shared_ptr<mesh> MakeMagnetEffectMesh(const vector4& scale, float range, co
     return MakeMagnetMesh(scale, range, outerOffset, innerOffset, false);
 }
 
-std::shared_ptr<mesh> MakeMagnetEffectVectorMesh(const vector4& scale, float range, const vector4& outerOffset,
-                                                 const vector4& innerOffset)
+std::shared_ptr<mesh> MakeMagnetEffectVectorMesh(const vector4& scale, float range,
+                                                 const vector4& outerOffset, const vector4& innerOffset)
 {
     return MakeMagnetMesh(scale, range, outerOffset, innerOffset, true);
 }

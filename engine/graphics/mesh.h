@@ -14,8 +14,8 @@
 // The 40-byte vertex of every mesh: input slot 0 of both input layouts.
 struct vertex
 {
-    vector4 position; // POSITION
-    vector4 color;    // COLOR
+    vector4 position;                 // POSITION
+    vector4 color;                    // COLOR
     float texCoord[2] = {0.0f, 0.0f}; // TEXCOORD
 };
 static_assert(sizeof(vertex) == 40, "the vertex stream's stride is 40 bytes");
@@ -62,8 +62,8 @@ std::shared_ptr<std::vector<vertex>> ExpandMagnetFrameTriangles(const std::vecto
 // in the first, signed in the second.
 std::shared_ptr<mesh> MakeMagnetEffectMesh(const vector4& scale, float range, const vector4& outerOffset,
                                            const vector4& innerOffset);
-std::shared_ptr<mesh> MakeMagnetEffectVectorMesh(const vector4& scale, float range, const vector4& outerOffset,
-                                                 const vector4& innerOffset);
+std::shared_ptr<mesh> MakeMagnetEffectVectorMesh(const vector4& scale, float range,
+                                                 const vector4& outerOffset, const vector4& innerOffset);
 
 class MeshFactory : public factory<std::string, std::shared_ptr<mesh>>
 {

@@ -24,13 +24,9 @@ void UploadBlock(ShadingType type, const void* block, size_t size)
 
 // The passes' drawing comes with the frame's composition; until then running one draws
 // nothing.
-void postProcessingShaderHandler::Apply()
-{
-}
+void postProcessingShaderHandler::Apply() {}
 
-void postProcessingShaderHandler::UploadParameters()
-{
-}
+void postProcessingShaderHandler::UploadParameters() {}
 
 warpEffectShaderHandler::warpEffectShaderHandler()
 {

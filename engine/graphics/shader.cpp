@@ -15,24 +15,29 @@ const char* const kCategory = "ShaderFactory";
 
 const gpu::InputElementDesc kElements[13] = {
     {"POSITION", 0, gpu::Format::RGBA32_FLOAT, 0, 0, gpu::InputClassification::PerVertex, 0},
-    {"COLOR", 0, gpu::Format::RGBA32_FLOAT, 0, gpu::kAppendAlignedElement, gpu::InputClassification::PerVertex, 0},
-    {"TEXCOORD", 0, gpu::Format::RG32_FLOAT, 0, gpu::kAppendAlignedElement, gpu::InputClassification::PerVertex, 0},
+    {"COLOR", 0, gpu::Format::RGBA32_FLOAT, 0, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerVertex, 0},
+    {"TEXCOORD", 0, gpu::Format::RG32_FLOAT, 0, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerVertex, 0},
     {"WORLD", 0, gpu::Format::RGBA32_FLOAT, 1, 0, gpu::InputClassification::PerInstance, 1},
-    {"WORLD", 1, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance, 1},
-    {"WORLD", 2, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance, 1},
-    {"WORLD", 3, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance, 1},
-    {"COLORINST", 0, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance,
-     1},
-    {"COORDSYS", 0, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance,
-     1},
-    {"TEXTRANS", 0, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance,
-     1},
-    {"TEXTRANS", 1, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance,
-     1},
-    {"TEXTRANS", 2, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance,
-     1},
-    {"TEXTRANS", 3, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement, gpu::InputClassification::PerInstance,
-     1},
+    {"WORLD", 1, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"WORLD", 2, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"WORLD", 3, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"COLORINST", 0, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"COORDSYS", 0, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"TEXTRANS", 0, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"TEXTRANS", 1, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"TEXTRANS", 2, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
+    {"TEXTRANS", 3, gpu::Format::RGBA32_FLOAT, 1, gpu::kAppendAlignedElement,
+     gpu::InputClassification::PerInstance, 1},
 };
 
 // The warp parameters in the order the file holds them.
@@ -91,13 +96,9 @@ shader::shader(const std::string& vertexShaderPath, const std::string& pixelShad
     }
 }
 
-void shader::LoadParameters(const std::string& /*folder*/)
-{
-}
+void shader::LoadParameters(const std::string& /*folder*/) {}
 
-void shader::SaveParameters(const std::string& /*folder*/)
-{
-}
+void shader::SaveParameters(const std::string& /*folder*/) {}
 
 void shader::Bind()
 {
@@ -135,7 +136,8 @@ void warpShader::LoadParameters(const std::string& folder)
         return;
     if (status == JsonFileStatus::Malformed || !document.IsObject())
     {
-        Trace(0, "the warp parameter file " + path + " is not a JSON object; its values were not read", kCategory);
+        Trace(0, "the warp parameter file " + path + " is not a JSON object; its values were not read",
+              kCategory);
         return;
     }
     for (const warpMember& member : kWarpMembers)
@@ -147,7 +149,8 @@ void warpShader::LoadParameters(const std::string& folder)
             warpParameters.*member.value = value;
             break;
         case jsonread::Found::WrongType:
-            Trace(0, std::string("the warp parameter \"") + member.name + "\" in " + path + " is not a number",
+            Trace(0,
+                  std::string("the warp parameter \"") + member.name + "\" in " + path + " is not a number",
                   kCategory);
             break;
         case jsonread::Found::Absent:

@@ -11,8 +11,8 @@
 
 #include <typeinfo>
 
-void shaderHandler::Draw(renderer& /*r*/, const std::vector<renderInstance>& /*instances*/, uint32_t /*count*/,
-                         float /*dt*/)
+void shaderHandler::Draw(renderer& /*r*/, const std::vector<renderInstance>& /*instances*/,
+                         uint32_t /*count*/, float /*dt*/)
 {
 }
 
@@ -115,7 +115,8 @@ void BindViewProjection(shader& s)
     instancedDrawing* drawing = GetInstancedDrawing();
     if (!d3dContext || !drawing)
         return;
-    UpdateConstantBuffer(s.transformConstants.get(), &drawing->viewProjection, sizeof drawing->viewProjection);
+    UpdateConstantBuffer(s.transformConstants.get(), &drawing->viewProjection,
+                         sizeof drawing->viewProjection);
     gpu::Buffer* buffer = s.transformConstants.get();
     d3dContext->VSSetConstantBuffers(0, 1, &buffer);
 }

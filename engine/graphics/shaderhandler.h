@@ -52,8 +52,7 @@ protected:
 };
 
 // Moves a constructed handler into a new shared pointer.
-template <typename T>
-std::shared_ptr<shaderHandler> ShareHandler(T handler)
+template <typename T> std::shared_ptr<shaderHandler> ShareHandler(T handler)
 {
     return std::make_shared<T>(std::move(handler));
 }

@@ -23,9 +23,9 @@ enum class ShadingType : int32_t
 
 // The names the level editor lists the renderer's pass types under; a type's position
 // in the list is its value.
-inline constexpr const char* shadingTypeDisplayNames[] = {"Color",       "Texture", "MagnetEffect",
-                                                          "MagFieldLines", "TextureWarp", "Text",
-                                                          "Screen Hue Changer", "Bloom"};
+inline constexpr const char* shadingTypeDisplayNames[] = {
+    "Color",       "Texture", "MagnetEffect",       "MagFieldLines",
+    "TextureWarp", "Text",    "Screen Hue Changer", "Bloom"};
 
 // Whether a renderer can hold a pass of this type.
 inline bool IsRendererShadingType(ShadingType type)

@@ -55,7 +55,8 @@ void text::LayoutCharacters(const transform& t)
     }
 }
 
-bool text::UploadTexturedInstances(renderer& /*r*/, const std::vector<renderInstance>& instances, uint32_t count)
+bool text::UploadTexturedInstances(renderer& /*r*/, const std::vector<renderInstance>& instances,
+                                   uint32_t count)
 {
     instancedDrawing* drawing = GetInstancedDrawing();
     if (!drawing)

@@ -15,7 +15,8 @@ public:
     std::shared_ptr<shaderHandler> Clone() const override;
     // COLORINST is the pass colour for every character; each character's texture matrix
     // selects its cell. Flips, offset and the scale lock do not apply.
-    bool UploadTexturedInstances(renderer& r, const std::vector<renderInstance>& instances, uint32_t count) override;
+    bool UploadTexturedInstances(renderer& r, const std::vector<renderInstance>& instances,
+                                 uint32_t count) override;
 
     // Rebuilds `characters` from `t`: quads of size `scale` from t's position plus
     // `offset`, advancing along x and stepping lines down y; a line feed returns to t's x
@@ -23,7 +24,7 @@ public:
     // its cell origin.
     void LayoutCharacters(const transform& t);
 
-    std::vector<renderInstance> characters; // the laid-out characters of the last draw
+    std::vector<renderInstance> characters;  // the laid-out characters of the last draw
     std::string textString = "Hello\nWorld"; // the "text" member of its JSON
     float characterWidth = 0.0f;
     float lineHeight = 0.0f;

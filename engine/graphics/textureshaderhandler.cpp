@@ -38,7 +38,8 @@ void textureShaderHandler::Draw(renderer& r, const std::vector<renderInstance>& 
 
 // The pass's own settings are used throughout, whatever the renderer holds under its
 // type: a renderer read from a file may keep it under another key, or none.
-void textureShaderHandler::DrawTextured(renderer& r, const std::vector<renderInstance>& instances, uint32_t count)
+void textureShaderHandler::DrawTextured(renderer& r, const std::vector<renderInstance>& instances,
+                                        uint32_t count)
 {
     shader* s = FindShader(shadingType);
     instancedDrawing* drawing = GetInstancedDrawing();
@@ -110,7 +111,8 @@ bool textureShaderHandler::Differs(const shaderHandler& other) const
     return TextureDiffers(other);
 }
 
-bool textureShaderHandler::UploadTexturedInstances(renderer& /*r*/, const std::vector<renderInstance>& instances,
+bool textureShaderHandler::UploadTexturedInstances(renderer& /*r*/,
+                                                   const std::vector<renderInstance>& instances,
                                                    uint32_t count)
 {
     instancedDrawing* drawing = GetInstancedDrawing();
@@ -132,7 +134,8 @@ bool textureShaderHandler::UploadTexturedInstances(renderer& /*r*/, const std::v
         transform t;
         t = instances[i].transform;
         PrepareInstanceTransform(t, aspect);
-        drawing->texturedInstanceStaging[i] = MakeTexturedInstanceRecord(t, instances[i].color, textureMatrix);
+        drawing->texturedInstanceStaging[i] =
+            MakeTexturedInstanceRecord(t, instances[i].color, textureMatrix);
     }
     return drawing->CopyInstanceRecords(true, count);
 }

@@ -41,7 +41,8 @@ public:
     // Writes textured records of copies of the first `count` instances; the texture
     // matrix is computed once, from the first instance (with texLockScale, whose scale
     // becomes textureScale and stays so). False when nothing can be drawn.
-    virtual bool UploadTexturedInstances(renderer& r, const std::vector<renderInstance>& instances, uint32_t count);
+    virtual bool UploadTexturedInstances(renderer& r, const std::vector<renderInstance>& instances,
+                                         uint32_t count);
 
     // The texture is looked up by the new name at the next draw.
     void SetTextureName(const std::string& name);

@@ -29,8 +29,8 @@ std::string Decode(const void* bytes, size_t size, image& out)
     int width = 0, height = 0, channels = 0;
     // The decoder's orientation switch is process-wide; rows stay as stored, top first.
     stbi_set_flip_vertically_on_load(0);
-    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &width,
-                                            &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size),
+                                            &width, &height, &channels, 4);
     if (!pixels)
     {
         const char* reason = stbi_failure_reason();
@@ -61,7 +61,8 @@ int32_t LoadImageFile(const std::string& path, image& out)
     if (file.bad())
         return Fail(kImageReadFailed, "the image file could not be read", path);
     const std::string reason = Decode(bytes.data(), bytes.size(), out);
-    return reason.empty() ? 0 : Fail(kImageDecodeFailed, "the image could not be decoded", path + ": " + reason);
+    return reason.empty() ? 0
+                          : Fail(kImageDecodeFailed, "the image could not be decoded", path + ": " + reason);
 }
 
 } // namespace platform

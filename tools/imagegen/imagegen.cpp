@@ -42,7 +42,8 @@ bool MakeErrorImage(const std::string& folder)
     std::vector<rgba> pixels(size * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            pixels[y * size + x] = ((x / square + y / square) % 2 == 0) ? rgba{255, 0, 255, 255} : rgba{0, 0, 0, 255};
+            pixels[y * size + x] =
+                ((x / square + y / square) % 2 == 0) ? rgba{255, 0, 255, 255} : rgba{0, 0, 0, 255};
     return WritePng(folder + "/error.png", size, size, pixels);
 }
 
@@ -61,7 +62,8 @@ bool MakeFontSheet(const std::string& folder)
         if (code > 126)
             continue; // no glyphs beyond ASCII
         char glyph[2] = {static_cast<char>(code), 0};
-        const int count = stb_easy_font_print(0, 0, glyph, nullptr, quads.data(), static_cast<int>(quads.size()));
+        const int count =
+            stb_easy_font_print(0, 0, glyph, nullptr, quads.data(), static_cast<int>(quads.size()));
         const int column = (code - 32) % columns, row = (code - 32) / columns;
         const float* v = reinterpret_cast<const float*>(quads.data());
         for (int q = 0; q < count; ++q)

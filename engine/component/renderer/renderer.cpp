@@ -37,9 +37,7 @@ renderer::renderer()
     shaders[ShadingType::Color] = ShareHandler(colorShaderHandler());
 }
 
-renderer::renderer(const handlerMap& handlers) : shaders(handlers)
-{
-}
+renderer::renderer(const handlerMap& handlers) : shaders(handlers) {}
 
 renderer::renderer(const renderer& other) : component(other), meshID(other.meshID), drawOrder(other.drawOrder)
 {

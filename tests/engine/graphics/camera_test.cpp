@@ -22,7 +22,8 @@ class Camera : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&) { boxes.push_back(text); });
+        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&)
+                                         { boxes.push_back(text); });
         clientSize = {64, 48};
         cameraTransform = StartCameraTransform();
         meshFactory.Init();
@@ -247,16 +248,43 @@ TEST_F(Camera, IsCulledKeepsWhatTouchesTheView)
         {"centre", {0, 0, 0, 0}, {1, 1, 1, 1}, coordinateSystem::World, "", "unitSquare", false},
         {"far to the left", {-40, 0, 0, 0}, {1, 1, 1, 1}, coordinateSystem::World, "", "unitSquare", true},
         {"far above", {0, 30, 0, 0}, {1, 1, 1, 1}, coordinateSystem::World, "", "unitSquare", true},
-        {"half inside the left edge", {-6.63f, 0, 0, 0}, {2, 2, 1, 1}, coordinateSystem::World, "", "unitSquare",
+        {"half inside the left edge",
+         {-6.63f, 0, 0, 0},
+         {2, 2, 1, 1},
+         coordinateSystem::World,
+         "",
+         "unitSquare",
          false},
         {"behind the camera", {0, 0, -20, 0}, {1, 1, 1, 1}, coordinateSystem::World, "", "unitSquare", true},
-        {"beyond the far plane", {0, 0, 1200, 0}, {1, 1, 1, 1}, coordinateSystem::World, "", "unitSquare", true},
-        {"screen space far away", {-40, 0, 0, 0}, {1, 1, 1, 1}, coordinateSystem::Screen, "", "unitSquare", false},
-        // The handler's mesh replaces the renderer's: the arrow reaches 14 units right.
-        {"arrow reaching into view", {-18, 0, 0, 0}, {1, 1, 1, 1}, coordinateSystem::World, "arrow", "unitSquare",
+        {"beyond the far plane",
+         {0, 0, 1200, 0},
+         {1, 1, 1, 1},
+         coordinateSystem::World,
+         "",
+         "unitSquare",
+         true},
+        {"screen space far away",
+         {-40, 0, 0, 0},
+         {1, 1, 1, 1},
+         coordinateSystem::Screen,
+         "",
+         "unitSquare",
          false},
-        {"square where the arrow would reach", {-18, 0, 0, 0}, {1, 1, 1, 1}, coordinateSystem::World, "",
-         "unitSquare", true},
+        // The handler's mesh replaces the renderer's: the arrow reaches 14 units right.
+        {"arrow reaching into view",
+         {-18, 0, 0, 0},
+         {1, 1, 1, 1},
+         coordinateSystem::World,
+         "arrow",
+         "unitSquare",
+         false},
+        {"square where the arrow would reach",
+         {-18, 0, 0, 0},
+         {1, 1, 1, 1},
+         coordinateSystem::World,
+         "",
+         "unitSquare",
+         true},
     };
     for (const placement& c : cases)
     {

@@ -28,8 +28,7 @@ protected:
 
     // The box of the pixels whose centres the mesh's triangles cover, each vertex placed
     // by the transform and then `toNdc`: the rasterisation the draw should do.
-    template <typename ToNdc>
-    pixelRect PredictedRect(transform t, ToNdc toNdc)
+    template <typename ToNdc> pixelRect PredictedRect(transform t, ToNdc toNdc)
     {
         const matrix4& world = t.GetWorld();
         std::vector<std::pair<float, float>> points;
@@ -39,9 +38,8 @@ protected:
             points.emplace_back(PixelX(ndc.x), PixelY(ndc.y));
         }
         pixelRect rect{int(Width()), int(Height()), -1, -1};
-        auto edge = [](std::pair<float, float> a, std::pair<float, float> b, float x, float y) {
-            return (b.first - a.first) * (y - a.second) - (b.second - a.second) * (x - a.first);
-        };
+        auto edge = [](std::pair<float, float> a, std::pair<float, float> b, float x, float y)
+        { return (b.first - a.first) * (y - a.second) - (b.second - a.second) * (x - a.first); };
         for (size_t i = 0; i + 2 < points.size(); i += 3)
             for (int y = 0; y < int(Height()); ++y)
                 for (int x = 0; x < int(Width()); ++x)
@@ -85,7 +83,8 @@ TEST_F(ColorPass, AWorldArrowLightsThePixelsTheCameraPredicts)
     ExpectRect(LitRect(texels), PredictedRect(t, [](const vector4& p) { return WorldToScreen(p); }));
 
     // The head is at the top: wide near the top, only the shaft near the bottom.
-    auto pixelOf = [&](float x, float y) {
+    auto pixelOf = [&](float x, float y)
+    {
         const vector4 ndc = WorldToScreen({x, y, 0, 0});
         return Pixel(texels, int(PixelX(ndc.x)), int(PixelY(ndc.y)));
     };

@@ -24,7 +24,8 @@ TEST_F(Culling, NothingVisibleIsEverCulled)
     for (int trial = 0; trial < 200; ++trial)
     {
         const bool rolled = trial % 2 == 1;
-        cameraTransform->position = rolled ? vector4{in(-3, 3), in(-3, 3), in(-16, -8), 0} : vector4{0, 0, -12, 0};
+        cameraTransform->position =
+            rolled ? vector4{in(-3, 3), in(-3, 3), in(-16, -8), 0} : vector4{0, 0, -12, 0};
         cameraTransform->rotation = rolled ? in(-3.1f, 3.1f) : 0.0f;
         UpdateViewProjection();
 
@@ -45,8 +46,9 @@ TEST_F(Culling, NothingVisibleIsEverCulled)
         if (lit)
         {
             ++visible;
-            EXPECT_FALSE(isCulled) << "trial " << trial << ": a visible " << r.meshID << " at (" << t.position.x
-                                   << ", " << t.position.y << ", " << t.position.z << ") was culled";
+            EXPECT_FALSE(isCulled) << "trial " << trial << ": a visible " << r.meshID << " at ("
+                                   << t.position.x << ", " << t.position.y << ", " << t.position.z
+                                   << ") was culled";
         }
         if (isCulled)
             ++culled;
@@ -58,8 +60,8 @@ TEST_F(Culling, NothingVisibleIsEverCulled)
 
 TEST_F(Culling, FarOffEntitiesAreCulled)
 {
-    const vector4 far[] = {{60, 0, 0, 0}, {-60, 0, 0, 0}, {0, 45, 0, 0}, {0, -45, 0, 0}, {0, 0, -30, 0},
-                           {0, 0, 2000, 0}, {30, 30, 5, 0}};
+    const vector4 far[] = {{60, 0, 0, 0},  {-60, 0, 0, 0},  {0, 45, 0, 0}, {0, -45, 0, 0},
+                           {0, 0, -30, 0}, {0, 0, 2000, 0}, {30, 30, 5, 0}};
     for (const vector4& p : far)
         for (float rotation : {0.0f, 0.7f})
         {
@@ -68,7 +70,8 @@ TEST_F(Culling, FarOffEntitiesAreCulled)
             t.position = p;
             t.scale = {2, 2, 1, 1};
             t.rotation = 1.0f;
-            EXPECT_TRUE(IsCulled(t, "", "unitSquare")) << p.x << ", " << p.y << ", " << p.z << " roll " << rotation;
+            EXPECT_TRUE(IsCulled(t, "", "unitSquare"))
+                << p.x << ", " << p.y << ", " << p.z << " roll " << rotation;
         }
 }
 

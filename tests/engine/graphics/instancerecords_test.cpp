@@ -29,8 +29,8 @@ protected:
         clientSize = {};
     }
 
-    static renderInstance Instance(const vector4& position, float rotation, const vector4& scale, int32_t coordSystem,
-                                   const vector4& color = {0.1f, 0.2f, 0.3f, 0.4f})
+    static renderInstance Instance(const vector4& position, float rotation, const vector4& scale,
+                                   int32_t coordSystem, const vector4& color = {0.1f, 0.2f, 0.3f, 0.4f})
     {
         renderInstance i;
         i.transform.position = position;

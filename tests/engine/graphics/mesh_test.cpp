@@ -15,7 +15,8 @@ class Meshes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&) { boxes.push_back(text); });
+        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&)
+                                         { boxes.push_back(text); });
         meshFactory.Init();
     }
     void TearDown() override
@@ -138,8 +139,8 @@ TEST_F(Meshes, CirclesFollowTheirAnglesClockwise)
 TEST_F(Meshes, TheArrowPointsAlongX)
 {
     const std::vector<vertex>& arrow = *Mesh("arrow").vertices;
-    const float points[9][2] = {{0, 0.25f}, {10, -0.25f}, {0, -0.25f}, {0, 0.25f},  {10, 0.25f},
-                                {10, -0.25f}, {10, 1.25f}, {14, 0},     {10, -1.25f}};
+    const float points[9][2] = {{0, 0.25f},   {10, -0.25f}, {0, -0.25f}, {0, 0.25f},  {10, 0.25f},
+                                {10, -0.25f}, {10, 1.25f},  {14, 0},     {10, -1.25f}};
     for (int i = 0; i < 9; ++i)
         ExpectVertex(arrow[i], points[i][0], points[i][1], 1, WHITE, 0, 0, "arrow " + std::to_string(i));
 
@@ -154,9 +155,9 @@ TEST_F(Meshes, TheMagnetFrameSurroundsTheUnitSquare)
     const vector4 none{0, 0, 0, 0};
     const std::vector<vector4> p = BuildMagnetFrameCorners({2, 4, 0, 0}, 1.0f, none, none);
     ASSERT_EQ(p.size(), 16u);
-    EXPECT_FLOAT_EQ(p[0].x, -1.0f); // X0
-    EXPECT_FLOAT_EQ(p[3].x, 1.0f);  // X3
-    EXPECT_FLOAT_EQ(p[0].y, 0.75f); // Y0
+    EXPECT_FLOAT_EQ(p[0].x, -1.0f);  // X0
+    EXPECT_FLOAT_EQ(p[3].x, 1.0f);   // X3
+    EXPECT_FLOAT_EQ(p[0].y, 0.75f);  // Y0
     EXPECT_FLOAT_EQ(p[6].y, -0.75f); // Y3
     // The inner square.
     EXPECT_FLOAT_EQ(p[12].x, -0.5f);
@@ -165,7 +166,8 @@ TEST_F(Meshes, TheMagnetFrameSurroundsTheUnitSquare)
     EXPECT_FLOAT_EQ(p[14].y, -0.5f);
 
     // Offsets: the inner one pulls both edges in, the outer one widens the ring.
-    const std::vector<vector4> q = BuildMagnetFrameCorners({1, 1, 0, 0}, 0.5f, {0.25f, 0, 0, 0}, {0.1f, 0.2f, 0, 0});
+    const std::vector<vector4> q =
+        BuildMagnetFrameCorners({1, 1, 0, 0}, 0.5f, {0.25f, 0, 0, 0}, {0.1f, 0.2f, 0, 0});
     EXPECT_FLOAT_EQ(q[0].x, 0.1f - 0.5f - 0.25f - 0.5f);
     EXPECT_FLOAT_EQ(q[12].x, 0.1f - 0.5f);
     EXPECT_FLOAT_EQ(q[12].y, 0.5f - 0.2f);

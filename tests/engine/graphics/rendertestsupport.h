@@ -30,7 +30,8 @@ namespace rendertest
 using gputest::rgba;
 
 // Writes an RGBA8 PNG, rows top first.
-inline void WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba8)
+inline void WritePng(const std::filesystem::path& path, int width, int height,
+                     const std::vector<uint8_t>& rgba8)
 {
     std::filesystem::create_directories(path.parent_path());
     ASSERT_NE(stbi_write_png(path.string().c_str(), width, height, 4, rgba8.data(), width * 4), 0) << path;
@@ -61,7 +62,8 @@ protected:
         // The working folder is a fresh one; the programs (and images) come from the
         // repository, the logs go nowhere.
         std::filesystem::create_directories("GameData/Assets/Art");
-        std::filesystem::create_directory_symlink(repository / "GameData/CompiledShaders", "GameData/CompiledShaders");
+        std::filesystem::create_directory_symlink(repository / "GameData/CompiledShaders",
+                                                  "GameData/CompiledShaders");
         if (RepositoryImages())
             std::filesystem::create_directory_symlink(repository / "GameData/Assets/Art/Images",
                                                       "GameData/Assets/Art/Images");
@@ -102,7 +104,10 @@ protected:
     }
 
     // The frame's view-projection from the camera as it stands.
-    void UpdateViewProjection() { drawing.viewProjection = viewmath::Transpose(GetViewMatrix() * GetProjectionMatrix()); }
+    void UpdateViewProjection()
+    {
+        drawing.viewProjection = viewmath::Transpose(GetViewMatrix() * GetProjectionMatrix());
+    }
 
     renderTargetContainer& Scene()
     {

@@ -71,7 +71,8 @@ TEST_F(ShaderTable, TheInputLayoutsAppendTheirElements)
     for (uint32_t i = 0; i < 13; ++i)
     {
         const gpu::InputElementDesc& e = textured.elements[i];
-        offsets[i] = e.alignedByteOffset == gpu::kAppendAlignedElement ? next[e.inputSlot] : e.alignedByteOffset;
+        offsets[i] =
+            e.alignedByteOffset == gpu::kAppendAlignedElement ? next[e.inputSlot] : e.alignedByteOffset;
         next[e.inputSlot] = offsets[i] + (e.format == gpu::Format::RG32_FLOAT ? 8 : 16);
     }
     EXPECT_EQ(offsets[9], 96u) << "TEXTRANS0";
@@ -127,7 +128,8 @@ TEST_F(ShaderTable, ThePassesAreRegisteredWithTheirParameters)
     EXPECT_EQ(names, (std::vector<std::string>{"Ghost", "PassThrough", "TextureCombiner", "Warp"}));
     EXPECT_EQ(shaderFactory.postProcessPasses["Warp"]->shadingType, ShadingType::WarpEffect);
     EXPECT_EQ(shaderFactory.postProcessPasses["PassThrough"]->shadingType, ShadingType::TexturePassThrough);
-    EXPECT_EQ(shaderFactory.postProcessPasses["TextureCombiner"]->shadingType, ShadingType::TwoTextureCombiner);
+    EXPECT_EQ(shaderFactory.postProcessPasses["TextureCombiner"]->shadingType,
+              ShadingType::TwoTextureCombiner);
     EXPECT_EQ(shaderFactory.postProcessPasses["Ghost"]->shadingType, ShadingType::Ghosting);
     EXPECT_TRUE(shaderFactory.postProcessPasses["Warp"]->enabled);
     EXPECT_FLOAT_EQ(warpParameters.warpThickness, 1.0f) << "no parameter file";
@@ -140,7 +142,8 @@ TEST_F(ShaderTable, TheWarpParametersAreReadAndWritten)
 {
     warpShader& warp = *dynamic_cast<warpShader*>(FindShader(ShadingType::WarpEffect));
     // The program names the folder "Gamedata"; it is found whatever its case.
-    testsupport::WriteText("GameData/ShaderData/warpShader", R"({"warpDistance": 2, "maxColorValue": 3, "x": true})");
+    testsupport::WriteText("GameData/ShaderData/warpShader",
+                           R"({"warpDistance": 2, "maxColorValue": 3, "x": true})");
     warpParameters = {};
     warpParameters.warpThickness = 1.0f;
     warp.LoadParameters(shaderParameterFolder);
@@ -156,7 +159,8 @@ TEST_F(ShaderTable, TheWarpParametersAreReadAndWritten)
               "    \"minColorValue\": 0.10000000149011612,\n    \"maxColorValue\": 3.0\n}");
 
     // Malformed files and values that are not numbers are reported; the rest is read.
-    testsupport::WriteText("GameData/ShaderData/warpShader", R"({"warpDistance": "far", "warpThickness": 4})");
+    testsupport::WriteText("GameData/ShaderData/warpShader",
+                           R"({"warpDistance": "far", "warpThickness": 4})");
     warp.LoadParameters(shaderParameterFolder);
     EXPECT_FLOAT_EQ(warpParameters.warpThickness, 4.0f);
     EXPECT_FLOAT_EQ(warpParameters.warpDistance, 2.0f);
@@ -170,8 +174,8 @@ TEST_F(ShaderTable, TheWarpParametersAreReadAndWritten)
 
 TEST_F(ShaderTable, AMissingProgramIsReportedAndTheShaderDrawsNothing)
 {
-    std::shared_ptr<shader> broken =
-        MakeShader("NoSuchProgram_VS.cso", "ColoredMesh_PS.cso", "nonWarpEntityTextureRT", BuildInputLayout(false));
+    std::shared_ptr<shader> broken = MakeShader("NoSuchProgram_VS.cso", "ColoredMesh_PS.cso",
+                                                "nonWarpEntityTextureRT", BuildInputLayout(false));
     EXPECT_FALSE(broken->vertexShader);
     EXPECT_TRUE(broken->pixelShader);
     EXPECT_FALSE(broken->inputLayout);
@@ -192,8 +196,8 @@ TEST_F(ShaderTable, AMissingProgramIsReportedAndTheShaderDrawsNothing)
 
     // A pixel stage that does not compile.
     testsupport::WriteText("bad_PS.cso", "#version 330 core\nvoid main() { nonsense; }\n");
-    std::shared_ptr<shader> badPixel = std::make_shared<shader>(CompiledShaderPath("InstancedParticles_VS.cso"),
-                                                                "bad_PS.cso", nullptr, 0, "BackBuffer");
+    std::shared_ptr<shader> badPixel = std::make_shared<shader>(
+        CompiledShaderPath("InstancedParticles_VS.cso"), "bad_PS.cso", nullptr, 0, "BackBuffer");
     EXPECT_FALSE(badPixel->pixelShader);
     const std::vector<std::string> more = TakeBoxes();
     ASSERT_EQ(more.size(), 1u);

@@ -67,8 +67,8 @@ TEST(TextLayout, CellsFollowTheSignedCodeRule)
         unsigned char byte;
         int column, row;
     };
-    const cell cells[] = {{' ', 0, 0}, {'A', 1, 2}, {'~', 14, 5}, {127, 15, 5}, {159, 15, 7},
-                          {195, -13, -5}, {0, 0, -2}, {31, -1, 0}};
+    const cell cells[] = {{' ', 0, 0},  {'A', 1, 2},    {'~', 14, 5}, {127, 15, 5},
+                          {159, 15, 7}, {195, -13, -5}, {0, 0, -2},   {31, -1, 0}};
     for (const cell& c : cells)
     {
         const fontCell f = FontCell(c.byte);
@@ -159,7 +159,8 @@ TEST_F(TextPass, AB_NewLine_CLightsThreeQuadsInTheirCellColours)
     ClearScene();
     DrawEntity(r, At(0, 0));
     const std::vector<float> texels = ReadScene();
-    auto pixelAt = [&](float x, float y) {
+    auto pixelAt = [&](float x, float y)
+    {
         const vector4 ndc = WorldToScreen({x, y, 0, 0});
         return Pixel(texels, int(PixelX(ndc.x)), int(PixelY(ndc.y)));
     };

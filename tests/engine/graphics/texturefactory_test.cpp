@@ -39,7 +39,8 @@ TEST_F(Textures, NamesWithoutAnExactFileGiveTheErrorTexture)
     WriteImage("Player.png", 10);
     WriteImage("x.png", 20);
     textureFactory.Init();
-    const std::shared_ptr<texture> error = textureFactory.Find("error") ? *textureFactory.Find("error") : nullptr;
+    const std::shared_ptr<texture> error =
+        textureFactory.Find("error") ? *textureFactory.Find("error") : nullptr;
     ASSERT_TRUE(error && error->shaderResourceView) << "loaded at start";
 
     EXPECT_EQ(textureFactory.Get("player"), error) << "names are case-sensitive";

@@ -30,9 +30,9 @@ TEST(TextureMatrix, SetFrameSelectsASheetCell)
         float expectedU, expectedV;
     };
     const probe probes[] = {
-        {false, false, 0, 0, 0.25f, 0},      {false, false, 1, 1, 0.5f, 0.5f},
-        {true, false, 0, 0, 0.5f, 0},        {true, false, 1, 0, 0.25f, 0},
-        {false, true, 0, 0, 0.25f, 0.5f},    {false, true, 0.5f, 0.5f, 0.375f, 0.25f},
+        {false, false, 0, 0, 0.25f, 0},     {false, false, 1, 1, 0.5f, 0.5f},
+        {true, false, 0, 0, 0.5f, 0},       {true, false, 1, 0, 0.25f, 0},
+        {false, true, 0, 0, 0.25f, 0.5f},   {false, true, 0.5f, 0.5f, 0.375f, 0.25f},
         {true, true, 0.25f, 1, 0.4375f, 0},
     };
     for (const probe& p : probes)
@@ -155,7 +155,7 @@ TEST_F(TexturePass, ThePassColourBlendsByTheHueMode)
     {
         const char* mode;
         vector4 color;
-        rgba topLeft; // over red
+        rgba topLeft;     // over red
         rgba bottomRight; // over white
     };
     const blend blends[] = {
@@ -185,8 +185,8 @@ TEST_F(TexturePass, HueBlendIndicesFollowTheModeList)
 {
     renderer r = Sprite("quadrants");
     auto& pass = static_cast<textureShaderHandler&>(*r.shaders[ShadingType::Texture]);
-    const std::pair<const char*, int32_t> modes[] = {{"Darken", 0}, {"Exclusion", 9}, {"Linear Dodge", 7},
-                                                     {"not a mode", 10}};
+    const std::pair<const char*, int32_t> modes[] = {
+        {"Darken", 0}, {"Exclusion", 9}, {"Linear Dodge", 7}, {"not a mode", 10}};
     for (const auto& [mode, index] : modes)
     {
         pass.hueBlendID = mode;

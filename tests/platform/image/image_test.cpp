@@ -14,11 +14,13 @@ namespace
 std::vector<uint8_t> EncodePng(int width, int height, int channels, const std::vector<uint8_t>& pixels)
 {
     std::vector<uint8_t> bytes;
-    auto append = [](void* context, void* data, int size) {
+    auto append = [](void* context, void* data, int size)
+    {
         auto* out = static_cast<std::vector<uint8_t>*>(context);
         out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
     };
-    EXPECT_NE(stbi_write_png_to_func(append, &bytes, width, height, channels, pixels.data(), width * channels), 0);
+    EXPECT_NE(
+        stbi_write_png_to_func(append, &bytes, width, height, channels, pixels.data(), width * channels), 0);
     return bytes;
 }
 
@@ -68,7 +70,8 @@ TEST(Image, FilesAreReadWhole)
     ASSERT_EQ(platform::LoadImageFile("wide.png", decoded), 0);
     EXPECT_EQ(decoded.width, 3u);
     EXPECT_EQ(decoded.height, 2u);
-    EXPECT_EQ(std::vector<uint8_t>(decoded.rgba.begin(), decoded.rgba.begin() + 12), top) << "the top row first";
+    EXPECT_EQ(std::vector<uint8_t>(decoded.rgba.begin(), decoded.rgba.begin() + 12), top)
+        << "the top row first";
 }
 
 TEST(Image, FailuresSayWhatWentWrong)
@@ -77,12 +80,14 @@ TEST(Image, FailuresSayWhatWentWrong)
     platform::image decoded;
     const int32_t missing = platform::LoadImageFile("missing.png", decoded);
     EXPECT_EQ(missing, platform::kImageReadFailed);
-    EXPECT_NE(platform::StatusText(missing).find("missing.png"), std::string::npos) << platform::StatusText(missing);
+    EXPECT_NE(platform::StatusText(missing).find("missing.png"), std::string::npos)
+        << platform::StatusText(missing);
 
     testsupport::WriteText("text.png", "just some text");
     const int32_t notPng = platform::LoadImageFile("text.png", decoded);
     EXPECT_EQ(notPng, platform::kImageDecodeFailed);
-    EXPECT_NE(platform::StatusText(notPng).find("text.png"), std::string::npos) << platform::StatusText(notPng);
+    EXPECT_NE(platform::StatusText(notPng).find("text.png"), std::string::npos)
+        << platform::StatusText(notPng);
     EXPECT_TRUE(decoded.rgba.empty());
 
     // A truncated image.

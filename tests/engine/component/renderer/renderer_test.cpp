@@ -20,7 +20,8 @@ class Renderers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&) { boxes.push_back(text); });
+        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&)
+                                         { boxes.push_back(text); });
     }
     void TearDown() override { platform::SetMessageBoxPresenter(nullptr); }
 
@@ -28,8 +29,7 @@ protected:
     std::vector<std::string> boxes;
 };
 
-template <typename T>
-T* As(renderer& r, ShadingType type)
+template <typename T> T* As(renderer& r, ShadingType type)
 {
     auto it = r.shaders.find(type);
     return it == r.shaders.end() ? nullptr : dynamic_cast<T*>(it->second.get());
@@ -116,7 +116,8 @@ TEST_F(Renderers, AddShaderTypeRefusesTypesARendererCannotHold)
         EXPECT_EQ(r.shaders.size(), 1u) << value;
     }
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].rfind("shadertype has not yet been added to renderer::AddShaderType", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].rfind("shadertype has not yet been added to renderer::AddShaderType", 0), 0u)
+        << boxes[0];
 }
 
 TEST_F(Renderers, EnablingSwitchesOnlyHeldPasses)
@@ -166,7 +167,8 @@ TEST_F(Renderers, ACopyOwnsItsHandlersAndComparesByValue)
 
 TEST_F(Renderers, RenderersDifferByMeshOrderCountOrKeys)
 {
-    auto withKeys = [](std::initializer_list<ShadingType> types) {
+    auto withKeys = [](std::initializer_list<ShadingType> types)
+    {
         renderer r;
         r.shaders.clear();
         for (ShadingType t : types)
@@ -245,18 +247,22 @@ TEST_F(Renderers, HandlerComparisonsLookAtTheirOwnMembers)
          false},
         {"text colour", ShadingType::Text, [](shaderHandler& h) { h.color.y = 1; }, true},
         {"magneticStrength", ShadingType::MagnetEffect,
-         [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).magneticStrength = 5; }, false},
+         [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).magneticStrength = 5; },
+         false},
         {"magnet blendStateID", ShadingType::MagnetEffect,
-         [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).blendStateID = "additive"; }, false},
+         [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).blendStateID = "additive"; },
+         false},
         {"innerOffset.w", ShadingType::MagnetEffect,
          [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).innerOffset.w = 1; }, true},
         {"warpOffset", ShadingType::MagnetEffect,
-         [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).pixelBlock.warpOffset = 0.5f; },
+         [](shaderHandler& h)
+         { static_cast<MagStrVectorfieldShaderHandler&>(h).pixelBlock.warpOffset = 0.5f; },
          true},
         {"magneticPole", ShadingType::MagnetEffect,
          [](shaderHandler& h) { static_cast<MagStrVectorfieldShaderHandler&>(h).magneticPole = -1; }, true},
         {"field lines blendStateID", ShadingType::MagFieldLines,
-         [](shaderHandler& h) { static_cast<vTBasedFieldLinesShaderHandler&>(h).blendStateID = "additive"; }, true},
+         [](shaderHandler& h) { static_cast<vTBasedFieldLinesShaderHandler&>(h).blendStateID = "additive"; },
+         true},
     };
     for (const change& c : table)
     {
