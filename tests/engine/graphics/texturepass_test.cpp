@@ -48,27 +48,35 @@ TEST(TextureMatrix, SetFrameSelectsASheetCell)
     EXPECT_FALSE(h.textureScale != (vector4{0.25f, 0.5f, 1, 1}));
 }
 
-// The texture pass on a 64 x 48 scene: an 8 x 8 image of four coloured quadrants drawn
-// on a quad that covers the middle of the view. Quadrants of 4 x 4 texels keep the linear
-// filter inside a quadrant wherever the tests sample.
+// The texture pass on a 64 x 48 scene: images of four coloured quadrants (4 x 4 and
+// 8 x 8 texels) drawn on a quad that covers the middle of the view. Frames are picked
+// from the larger one, whose 4 x 4 quadrants keep the linear filter inside a quadrant
+// wherever the tests sample.
 class TexturePass : public rendertest::RenderFixture
 {
 protected:
     bool RepositoryImages() const override { return false; }
 
-    void StartTextures() override
+    // Top-left red, top-right green, bottom-left blue, bottom-right white, each quadrant
+    // `size / 2` texels wide.
+    static std::vector<uint8_t> Quadrants(int size)
     {
-        // Top-left red, top-right green, bottom-left blue, bottom-right white.
         std::vector<uint8_t> texels;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
             {
-                const bool right = x >= 4, bottom = y >= 4;
+                const bool right = x >= size / 2, bottom = y >= size / 2;
                 const uint8_t c[4] = {uint8_t((!right && !bottom) || (right && bottom) ? 255 : 0),
                                       uint8_t(right ? 255 : 0), uint8_t(bottom ? 255 : 0), 255};
                 texels.insert(texels.end(), c, c + 4);
             }
-        rendertest::WritePng("GameData/Assets/Art/Images/quadrants.png", 8, 8, texels);
+        return texels;
+    }
+
+    void StartTextures() override
+    {
+        rendertest::WritePng("GameData/Assets/Art/Images/quadrants4.png", 4, 4, Quadrants(4));
+        rendertest::WritePng("GameData/Assets/Art/Images/quadrants.png", 8, 8, Quadrants(8));
         std::filesystem::copy_file(repository / "GameData/Assets/Art/Images/error.png",
                                    "GameData/Assets/Art/Images/error.png");
         textureFactory.Init();
@@ -105,7 +113,7 @@ protected:
 
 TEST_F(TexturePass, TheImageLandsUprightAndItsQuadrantsInPlace)
 {
-    renderer r = Sprite("quadrants");
+    renderer r = Sprite("quadrants4");
     ClearScene();
     DrawEntity(r, Placement());
     const std::vector<float> texels = ReadScene();
