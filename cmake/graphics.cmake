@@ -71,3 +71,29 @@ polvane_add_tests(polvane_graphics_tests
         tests/engine/graphics/text_test.cpp
         tests/engine/component/renderer/renderer_test.cpp
     LIBS polvane_graphics)
+
+# The renderer object and every pass's shader data in JSON; CPU only.
+target_sources(polvane_graphics PRIVATE
+    engine/graphics/serializers/shaderdatafields.cpp
+    engine/graphics/serializers/shaderhandlerserializer.cpp
+    engine/graphics/serializers/colorserializer.cpp
+    engine/graphics/serializers/textureserializer.cpp
+    engine/graphics/serializers/textserializer.cpp
+    engine/graphics/serializers/magneticeffectserializer.cpp
+    engine/graphics/serializers/fieldlineseffectserializer.cpp
+    engine/graphics/serializers/postprochueserializer.cpp
+    engine/graphics/serializers/bloomserializer.cpp
+    engine/graphics/serializers/rendererserializationfactory.cpp
+    engine/component/renderer/rendererparser.cpp
+)
+polvane_add_tests(polvane_renderer_json_tests
+    SOURCES
+        tests/engine/graphics/serializers/rendererserializationfactory_test.cpp
+        tests/engine/component/renderer/rendererread_test.cpp
+        tests/engine/component/renderer/rendererwrite_test.cpp
+        tests/engine/component/renderer/renderermalformed_test.cpp
+        tests/engine/graphics/warpshaderfile_test.cpp
+    LIBS polvane_graphics)
+polvane_add_tests(polvane_renderer_registration_tests
+    SOURCES tests/engine/component/renderer/rendererparser_test.cpp
+    LIBS polvane_engine)

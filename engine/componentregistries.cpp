@@ -7,6 +7,8 @@
 #include "engine/component/parent/parentparser.h"
 #include "engine/component/physics/physics.h"
 #include "engine/component/physics/physicsparser.h"
+#include "engine/component/renderer/renderer.h"
+#include "engine/component/renderer/rendererparser.h"
 #include "engine/component/transform/transformparser.h"
 #include "engine/componentkeys.h"
 
@@ -27,7 +29,7 @@ ParserFactory::ParserFactory()
 {
     Register(ct::transform, std::make_shared<transformParser>());
     Register(ct::physics, std::make_shared<physicsParser>());
-    Register(ct::renderer, Opaque(ct::renderer));
+    Register(ct::renderer, std::make_shared<rendererParser>());
     Register(ct::behaviorBundle, Opaque(ct::behaviorBundle));
     Register(ct::animation, Opaque(ct::animation));
     Register(ct::sound, Opaque(ct::sound));
@@ -45,7 +47,7 @@ EmptyObjFactory::EmptyObjFactory()
     const auto opaque = std::make_shared<opaqueJsonAllocator>();
     Register(ct::transform, std::make_shared<allocator<transform>>());
     Register(ct::physics, std::make_shared<allocator<physics>>());
-    Register(ct::renderer, opaque);
+    Register(ct::renderer, std::make_shared<allocator<renderer>>());
     Register(ct::animation, opaque);
     Register(ct::sound, opaque);
     Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
