@@ -19,6 +19,10 @@ add_library(polvane_physics STATIC
     engine/component/collisiontable/collisiontableparser.cpp
     # Stands in for the gameplay registry of collision tables until gameplay provides it.
     engine/behaviors/collisiontablefactory.cpp
+    # The physics step: shapes placed once per step, the step itself, its solver.
+    math/placedshape.cpp
+    engine/systems/physicsstep.cpp
+    engine/systems/physicsstepsolver.cpp
 )
 target_link_libraries(polvane_physics PUBLIC polvane_core)
 
@@ -34,3 +38,22 @@ polvane_add_tests(polvane_physics_tests
         tests/engine/component/physics/physicsdebugdraw_test.cpp
         tests/engine/component/collisiontable/collisiontable_test.cpp
     LIBS polvane_physics)
+
+# The physics step: the narrow phase over placed shapes against the one over shapes, and
+# the step over small scenes.
+polvane_add_tests(polvane_physicsstep_tests
+    SOURCES
+        tests/math/placedshape_test.cpp
+        tests/engine/systems/physicsstep_test.cpp
+    LIBS polvane_physics)
+
+# The physics system in a live system manager, headless.
+polvane_add_tests(polvane_physicssystem_tests
+    SOURCES
+        tests/engine/systems/physicssystem_test.cpp
+    LIBS polvane_engine)
+
+# The physics step on a typical level, a pile and growing scenes (run the Release build):
+# <build>/bench/physics_step.
+polvane_add_benchmark(physics_step SOURCES bench/physics_step.cpp LIBS polvane_physics)
+set_target_properties(physics_step PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -136,4 +136,10 @@ public:
         : bodyA(std::move(a)), bodyB(std::move(b)), transformA(std::move(ta)), transformB(std::move(tb))
     {
     }
+
+    // The solver's set-up for one step (defined with the physics step): no bounce, and
+    // each friction mixed as the square root of the two bodies' product.
+    void Initialize(float dt);
+    // One solver pass over the contacts, from the bodies' motion as the pass begins.
+    void ApplyImpulse();
 };

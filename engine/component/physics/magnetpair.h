@@ -16,4 +16,7 @@ public:
     std::shared_ptr<rigidBody> movingBody;
     std::shared_ptr<transform> surfaceTransform;
     std::shared_ptr<transform> movingTransform;
+
+    // Adds the magnet force of this pair to both bodies (defined with the physics step).
+    void ApplyForce();
 };

@@ -1,0 +1,286 @@
+#include "engine/systems/physicsstep.h"
+
+#include "engine/component/physics/collider.h"
+#include "engine/component/physics/physics.h"
+#include "engine/component/physics/rigidbody.h"
+#include "engine/componentkeys.h"
+#include "engine/entity.h"
+#include "math/placement.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr int cSolverPasses = 20;
+
+// The component under `key`, and the entity's shared pointer to it.
+const std::shared_ptr<component>* Slot(entity& e, const char* key)
+{
+    const auto found = e.components.find(key);
+    return found == e.components.end() || !found->second ? nullptr : &found->second;
+}
+} // namespace
+
+void physicsStep::IntegrateVelocity(rigidBody& body, transform& t, float dt)
+{
+    if (!body.rotationalLock)
+        t.rotation -= dt * body.angularVelocity;
+    vector4 moved = t.position + body.velocity * dt;
+    if (body.xLock)
+        moved.y = t.position.y;
+    if (body.yLock)
+        moved.x = t.position.x;
+    t.position = moved;
+    t.dirty = true;
+    IntegrateForces(body, dt);
+}
+
+void physicsStep::IntegrateForces(rigidBody& body, float dt)
+{
+    if (body.inverseMass == 0.0f)
+        return;
+    body.velocity.x += (body.force.x * body.inverseMass + physicsGravity.x) * dt * 0.5f;
+    body.velocity.y += (body.force.y * body.inverseMass + physicsGravity.y) * dt * 0.5f;
+}
+
+void physicsStep::PositionalCorrection(manifold& m)
+{
+    rigidBody& a = *m.bodyA;
+    rigidBody& b = *m.bodyB;
+    const float share = std::max(m.penetration - 0.02f, 0.0f) / (a.inverseMass + b.inverseMass) * 0.6f;
+    const vector4 correction = m.normal * share;
+    const vector4 movedA = m.transformA->position - correction * a.inverseMass;
+    m.transformA->SetPosition({movedA.x, movedA.y, 0.0f, 0.0f});
+    const vector4 movedB = m.transformB->position + correction * b.inverseMass;
+    m.transformB->SetPosition({movedB.x, movedB.y, 0.0f, 0.0f});
+}
+
+std::shared_ptr<transform> physicsStep::SharedTransform(const body& b)
+{
+    // Shares the entity's ownership of its transform without another allocation.
+    return std::shared_ptr<transform>(*b.transformSlot, b.t);
+}
+
+void physicsStep::GatherBodies(std::span<entity* const> entities)
+{
+    bodies_.clear();
+    for (entity* e : entities)
+    {
+        if (!e)
+            continue;
+        const std::shared_ptr<component>* transformSlot = Slot(*e, ct::transform);
+        const std::shared_ptr<component>* physicsSlot = Slot(*e, ct::physics);
+        if (!transformSlot || !physicsSlot)
+            continue;
+        auto* t = dynamic_cast<transform*>(transformSlot->get());
+        auto* p = dynamic_cast<physics*>(physicsSlot->get());
+        if (!t || !p || !p->rigidBody || !p->collider)
+            continue;
+
+        body b;
+        b.owner = e;
+        b.t = t;
+        b.rigid = p->rigidBody.get();
+        b.shapeCollider = p->collider.get();
+        b.transformSlot = transformSlot;
+        b.rigidSlot = &p->rigidBody;
+        b.ghost = p->collider->isGhost;
+        b.isPlayer = e->archetype == "player";
+        if (b.isPlayer)
+            b.playerSound = e->FindComponent(ct::sound);
+        bodies_.push_back(b);
+    }
+}
+
+void physicsStep::PlaceShapes()
+{
+    size_t vertexCount = 0;
+    for (body& b : bodies_)
+    {
+        b.shapePolygon = dynamic_cast<const polygon*>(&b.shapeCollider->GetShape());
+        if (b.shapePolygon)
+            vertexCount += b.shapePolygon->vertices.size();
+    }
+    store_.Reset(vertexCount);
+
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    views_.clear();
+    movable_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+    {
+        body& b = bodies_[i];
+        if (b.shapePolygon)
+            b.placed = PlacePolygon(*b.shapePolygon, *b.t, store_);
+        else if (const auto* c = dynamic_cast<const circle*>(&b.shapeCollider->GetShape()))
+            b.placed = PlaceCircle(*c, *b.t);
+        else
+            b.placed = placedShape{};
+
+        const placedShape& placed = b.placed;
+        pairView v{placed.minX,
+                   placed.minY,
+                   placed.maxX,
+                   placed.maxY,
+                   b.rigid->inverseMass != 0.0f,
+                   b.rigid->magneticPole != magneticPoleValue::Neutral};
+        // The box test needs no flags: a body that touches nothing gets an empty box, one
+        // whose box is not finite a box that overlaps everything (the narrow phase decides).
+        if (placed.kind == shapeKind::Bare)
+            v = {inf, inf, -inf, -inf, v.movable, v.pole};
+        else if (!placed.bounded)
+            v = {-inf, -inf, inf, inf, v.movable, v.pole};
+        views_.push_back(v);
+        if (v.movable)
+            movable_.push_back(i);
+    }
+}
+
+void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOutlet& outlet)
+{
+    manifolds.clear();
+    magnetPairs.clear();
+    lastCounts = {};
+
+    GatherBodies(entities);
+    lastCounts.bodies = bodies_.size();
+    for (body& b : bodies_)
+        IntegrateVelocity(*b.rigid, *b.t, dt);
+
+    // Nothing moves between here and the solver, so each shape is placed once for all
+    // of its pairs.
+    PlaceShapes();
+
+    // Every pair i < j in list order. A pair of two bodies that cannot move is passed over
+    // before anything else, so a body that cannot move only meets the movable bodies
+    // after it; the order of what the remaining pairs do is that of the full loop.
+    const size_t n = bodies_.size();
+    auto testPair = [this, &outlet](size_t i, const pairView& a, size_t j)
+    {
+        const pairView& b = views_[j];
+        if (a.pole && b.pole)
+            MagnetTest(bodies_[i], bodies_[j], outlet);
+        if (b.maxX < a.minX || a.maxX < b.minX || b.maxY < a.minY || a.maxY < b.minY)
+            return;
+        Narrow(bodies_[i], bodies_[j], outlet);
+    };
+    for (size_t i = 0; i < n; ++i)
+    {
+        const pairView a = views_[i];
+        if (a.movable)
+        {
+            for (size_t j = i + 1; j < n; ++j)
+                testPair(i, a, j);
+        }
+        else
+        {
+            for (auto it = std::upper_bound(movable_.begin(), movable_.end(), i); it != movable_.end(); ++it)
+                testPair(i, a, *it);
+        }
+    }
+
+    // A body in range of any partner shows its field as in range.
+    for (body& b : bodies_)
+        if (b.magnetTested)
+            outlet.MagnetVisual(*b.owner, b.rigid->magneticPole, b.magnetInRange);
+
+    for (magnetPair& pair : magnetPairs)
+        pair.ApplyForce();
+    for (body& b : bodies_)
+        IntegrateForces(*b.rigid, dt);
+
+    // The passes of manifold::ApplyImpulse, on records prepared once for all of them.
+    solver_.resize(manifolds.size());
+    for (size_t k = 0; k < manifolds.size(); ++k)
+    {
+        manifolds[k].Initialize(dt);
+        PrepareSolver(manifolds[k], solver_[k]);
+    }
+    for (int pass = 0; pass < cSolverPasses; ++pass)
+        for (const solverManifold& s : solver_)
+            SolverPass(s);
+    for (manifold& m : manifolds)
+        PositionalCorrection(m);
+
+    for (body& b : bodies_)
+    {
+        b.rigid->force.x = 0.0f;
+        b.rigid->force.y = 0.0f;
+    }
+}
+
+void physicsStep::Narrow(body& a, body& b, physicsStepOutlet& outlet)
+{
+    ++lastCounts.narrowCalls;
+    placedContact contact;
+    CollidePlaced(a.placed, b.placed, contact);
+    if (contact.contactCount > 0)
+        Contact(a, b, contact, outlet);
+}
+
+void physicsStep::Contact(body& a, body& b, const placedContact& c, physicsStepOutlet& outlet)
+{
+    ++lastCounts.contacts;
+    if (!a.ghost && !b.ghost)
+    {
+        // A circle meeting a polygon makes the polygon the contact's first body.
+        const body& first = c.exchanged ? b : a;
+        const body& second = c.exchanged ? a : b;
+        manifold& m = manifolds.emplace_back(*first.rigidSlot, SharedTransform(first), *second.rigidSlot,
+                                             SharedTransform(second));
+        m.penetration = c.penetration;
+        m.normal = c.normal;
+        m.contacts[0] = c.contacts[0];
+        m.contacts[1] = c.contacts[1];
+        m.contactCount = c.contactCount;
+    }
+    outlet.Collision(std::make_shared<messageCollisionDetected>(a.owner, b.owner, c.normal, a.rigid->velocity,
+                                                                b.rigid->velocity));
+}
+
+void physicsStep::MagnetTest(body& a, body& b, physicsStepOutlet& outlet)
+{
+    ++lastCounts.magnetTests;
+    const bool aMoves = a.rigid->inverseMass != 0.0f;
+    body& moving = aMoves ? a : b;
+    body& surface = aMoves ? b : a;
+
+    transform probe;
+    probe.position = moving.t->position;
+    probe.rotation = surface.t->rotation;
+    probe.scale = {10.0f, 10.0f, 0.0f, 0.0f};
+
+    magnetPair record;
+    if (!surface.shapeCollider->ClosestPointTo(record, *moving.shapeCollider, *moving.t, *surface.t, probe))
+        return;
+    vector4 boundary{0, 0, 0, 0};
+    moving.shapeCollider->RadiusToward(*moving.t, record.point, boundary);
+    const float gapSquared = LengthSquared4(record.point - boundary);
+    const float reach = surface.rigid->magnetRange + moving.rigid->magnetRange;
+    const bool inRange = reach * reach > gapSquared;
+
+    a.magnetTested = true;
+    b.magnetTested = true;
+    if (inRange)
+    {
+        a.magnetInRange = true;
+        b.magnetInRange = true;
+    }
+
+    const body* player = a.isPlayer ? &a : (b.isPlayer ? &b : nullptr);
+    if (player && player->playerSound)
+    {
+        const float envBlueRed =
+            inRange ? (b.rigid->magneticPole == magneticPoleValue::Negative ? -1.0f : 1.0f) : 0.0f;
+        outlet.PlayerMagnetSound(*player->playerSound, inRange, envBlueRed);
+    }
+
+    if (inRange)
+    {
+        record.surfaceBody = *surface.rigidSlot;
+        record.movingBody = *moving.rigidSlot;
+        record.surfaceTransform = SharedTransform(surface);
+        record.movingTransform = SharedTransform(moving);
+        magnetPairs.push_back(std::move(record));
+    }
+}

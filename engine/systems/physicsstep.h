@@ -1,0 +1,127 @@
+#pragma once
+// One step of the simulation over an ordered list of bodies (entities with a "ct_transform"
+// and a "ct_physics"): integrate positions and velocities, apply gravity and the magnetic
+// forces between poles, find the contacts of every pair in which at least one body can
+// move, announce each one at once, resolve them with an impulse solver with friction and
+// correct the overlap that remains. There is no broad phase: every pair is tested in list
+// order, a bounding-box test only sparing the narrow phase for pairs that cannot touch.
+//
+// The step knows nothing of the system manager, the renderers or the sounds: what it has
+// to tell them goes through a physicsStepOutlet.
+#include "engine/component/physics/magnetpair.h"
+#include "engine/systems/collisionmessage.h"
+#include "engine/systems/physicsstepsolver.h"
+#include "math/placedshape.h"
+#include "math/polygonshape.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class collider;
+class component;
+class entity;
+class rigidBody;
+class transform;
+
+// Only x and y are used.
+inline constexpr vector4 physicsGravity{0.0f, -10.584f, 0.0f, 0.0f};
+
+// What the step hands to the rest of the game while it runs.
+class physicsStepOutlet
+{
+public:
+    virtual ~physicsStepOutlet() = default;
+
+    // One touching pair, at once: during the pair loop, before any contact is resolved.
+    virtual void Collision(const std::shared_ptr<messageCollisionDetected>& m) = 0;
+
+    // After the magnet test of a pair that includes the player, with the player's
+    // "ct_sound" component: in range, the magnet sound is to play and its "env_blue_red"
+    // parameter to take `envBlueRed` (-1 or 1); out of range, the parameter is to take 0
+    // and the sound is left as it is.
+    virtual void PlayerMagnetSound(component& /*sound*/, bool /*inRange*/, float /*envBlueRed*/) {}
+
+    // After the pair loop, once for each body that took part in a magnet test, in list
+    // order: whether any of its partners was in range.
+    virtual void MagnetVisual(entity& /*body*/, int32_t /*pole*/, bool /*inRange*/) {}
+};
+
+class physicsStep
+{
+public:
+    // One step of dt seconds over the bodies, in list order. Entries without a transform
+    // and a physics component holding a body and a collider are passed over.
+    void Run(std::span<entity* const> entities, float dt, physicsStepOutlet& outlet);
+
+    // Turns and moves the transform by the body's motion (the rotation unless locked; the
+    // position over all four components, except that xLock keeps y and yLock keeps x),
+    // marks it changed, then the first half of IntegrateForces.
+    static void IntegrateVelocity(rigidBody& body, transform& t, float dt);
+
+    // Half a step of force and gravity into x and y of the velocity of a body that can
+    // move; the locks do not stop it.
+    static void IntegrateForces(rigidBody& body, float dt);
+
+    // After the step's positions are resolved: moves both bodies of the contact apart
+    // along its normal by 60 % of the depth beyond 0.02, shared by their inverse masses,
+    // and sets z and w of both positions to 0.
+    static void PositionalCorrection(manifold& m);
+
+    // The contacts being resolved and the magnet pairs in range, in the current step;
+    // both emptied at the start of every step.
+    std::vector<manifold> manifolds;
+    std::vector<magnetPair> magnetPairs;
+
+    // What the last step did, for measurement.
+    struct counts
+    {
+        size_t bodies = 0;
+        size_t narrowCalls = 0; // pairs that reached the narrow phase
+        size_t contacts = 0;    // touching pairs, each announced once
+        size_t magnetTests = 0;
+    };
+    counts lastCounts;
+
+private:
+    struct body
+    {
+        entity* owner = nullptr;
+        transform* t = nullptr;
+        rigidBody* rigid = nullptr;
+        collider* shapeCollider = nullptr;
+        // The entity's own shared pointers, copied only into a contact or magnet record.
+        const std::shared_ptr<component>* transformSlot = nullptr;
+        const std::shared_ptr<rigidBody>* rigidSlot = nullptr;
+        component* playerSound = nullptr; // the player's "ct_sound"
+        bool isPlayer = false;
+        bool ghost = false;
+        bool magnetTested = false;
+        bool magnetInRange = false;
+        const polygon* shapePolygon = nullptr;
+        placedShape placed;
+    };
+
+    // What the pair loop reads of every body, packed together.
+    struct pairView
+    {
+        float minX, minY, maxX, maxY;
+        bool movable;
+        bool pole;
+    };
+
+    void GatherBodies(std::span<entity* const> entities);
+    void PlaceShapes();
+    void Narrow(body& a, body& b, physicsStepOutlet& outlet);
+    void MagnetTest(body& a, body& b, physicsStepOutlet& outlet);
+    void Contact(body& a, body& b, const placedContact& c, physicsStepOutlet& outlet);
+    static std::shared_ptr<transform> SharedTransform(const body& b);
+
+    std::vector<body> bodies_;
+    std::vector<pairView> views_;
+    std::vector<size_t> movable_; // indices of the bodies that can move, ascending
+    std::vector<solverManifold> solver_;
+    placedShapeStore store_;
+};
