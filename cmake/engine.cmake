@@ -15,13 +15,10 @@ add_library(polvane_engine STATIC
     engine/systems/physicssystem.cpp
     engine/systems/behaviorsystem.cpp
     engine/systems/animationsystem.cpp
-    engine/systems/soundsystem.cpp
-    engine/systems/positionalsoundsystem.cpp
     engine/systems/debugdrawsystem.cpp
     engine/systems/buttonsystem.cpp
     engine/systems/particlesystem.cpp
     engine/systems/parentingsystem.cpp
-    engine/systems/animationsfxsystem.cpp
     engine/systems/animationparticlessystem.cpp
     engine/systems/interactiveparticlessystem.cpp
     engine/systems/leveltransitionsystem.cpp
@@ -30,7 +27,7 @@ add_library(polvane_engine STATIC
     engine/input/gamepadinput.cpp
     engine/input/inputflags.cpp
 )
-target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics)
+target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics polvane_audio)
 target_link_libraries(polvane_engine PUBLIC PkgConfig::IMGUI)
 
 add_executable(polvane engine/main.cpp)

@@ -1,5 +1,6 @@
 #include "engine/componentregistries.h"
 
+#include "engine/component/animationsfx/animationsfxparser.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
 #include "engine/component/opaque/opaquejson.h"
@@ -7,6 +8,8 @@
 #include "engine/component/parent/parentparser.h"
 #include "engine/component/physics/physics.h"
 #include "engine/component/physics/physicsparser.h"
+#include "engine/component/sound/sound.h"
+#include "engine/component/sound/soundparser.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/component/renderer/rendererparser.h"
 #include "engine/component/transform/transformparser.h"
@@ -32,12 +35,12 @@ ParserFactory::ParserFactory()
     Register(ct::renderer, std::make_shared<rendererParser>());
     Register(ct::behaviorBundle, Opaque(ct::behaviorBundle));
     Register(ct::animation, Opaque(ct::animation));
-    Register(ct::sound, Opaque(ct::sound));
+    Register(ct::sound, std::make_shared<soundParser>());
     Register(ct::collisionTable, std::make_shared<collisionTableParser>());
     Register(ct::button, Opaque(ct::button));
     Register(ct::parent, std::make_shared<parentParser>());
     Register(ct::particleEmitters, Opaque(ct::particleEmitters));
-    Register(ct::animationSfx, Opaque(ct::animationSfx));
+    Register(ct::animationSfx, std::make_shared<animationSfxParser>());
     Register(ct::animationParticles, Opaque(ct::animationParticles));
     Register(ct::cameraWeight, Opaque(ct::cameraWeight));
 }
@@ -49,7 +52,7 @@ EmptyObjFactory::EmptyObjFactory()
     Register(ct::physics, std::make_shared<allocator<physics>>());
     Register(ct::renderer, std::make_shared<allocator<renderer>>());
     Register(ct::animation, opaque);
-    Register(ct::sound, opaque);
+    Register(ct::sound, std::make_shared<allocator<sound>>());
     Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
     Register(ct::behaviorBundle, opaque);
     Register(ct::button, opaque);

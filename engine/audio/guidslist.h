@@ -1,0 +1,12 @@
+#pragma once
+// The event and bus list file (GameData/Sound/GUIDs.txt): one object per line, an
+// identifier, one blank, then the object's path.
+#include <string>
+#include <vector>
+
+// The paths of the file's lines in file order: everything after the first blank of each
+// line, a second blank included. A line ends at a line feed; one carriage return before
+// it is dropped, so a file saved with CR LF line ends gives the same paths. The first
+// line without a blank (an empty line too) ends the list: nothing after it is read.
+// A file that cannot be opened gives no paths.
+std::vector<std::string> ReadGuidsPaths(const std::string& file);
