@@ -20,6 +20,7 @@ add_library(polvane_graphics STATIC
     engine/graphics/text.cpp
     engine/graphics/magnethandlers.cpp
     engine/graphics/screenpasshandlers.cpp
+    engine/graphics/bloompasses.cpp
     engine/component/renderer/renderer.cpp
     math/viewmath.cpp
 )
@@ -97,3 +98,9 @@ polvane_add_tests(polvane_renderer_json_tests
 polvane_add_tests(polvane_renderer_registration_tests
     SOURCES tests/engine/component/renderer/rendererparser_test.cpp
     LIBS polvane_engine)
+
+# The magnet, field-line and bloom passes and the shader programs against the engine's blocks.
+polvane_add_tests(polvane_effects_tests
+    SOURCES
+        tests/engine/graphics/shaderprograms_test.cpp
+    LIBS polvane_graphics)

@@ -55,6 +55,16 @@ class blurShaderHandler : public entityShaderHandler
 public:
     blurShaderHandler();
 
+    // Bloom pass currentPass (drawn in engine/graphics/bloompasses.cpp): pass 0 first
+    // extracts the bright colours and clears "bloomEntityRT"; each pass then blurs across
+    // and up through "halfSizeblurRT" back into "bloomEntityRT", with blending off. The
+    // arguments are not read; a currentPass outside 0 to 3 draws nothing.
+    void Draw(renderer& r, const std::vector<renderInstance>& instances, uint32_t count, float dt) override;
+    // The bright colours of "bloomEntityRT" into "halfSizeExtractedBloomColorsRT".
+    void ExtractBloomColors();
+    // Fills the first numBlurNeighbors weights (at most 40) of block currentPass by
+    // distribution; an unknown distribution leaves them and is reported once per value.
+    void SetBlurDistribution();
     std::shared_ptr<shaderHandler> Clone() const override;
 
     std::vector<std::string> distributionNames{"linear", "inverseLinear", "uniform"};
