@@ -103,4 +103,5 @@ polvane_add_tests(polvane_renderer_registration_tests
 polvane_add_tests(polvane_effects_tests
     SOURCES
         tests/engine/graphics/shaderprograms_test.cpp
+        tests/engine/graphics/magnetpass_test.cpp
     LIBS polvane_graphics)
