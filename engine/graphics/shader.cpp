@@ -8,6 +8,8 @@
 #include "engine/trace.h"
 #include "platform/fs/datapath.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -143,7 +145,12 @@ void warpShader::LoadParameters(const std::string& folder)
     for (const warpMember& member : kWarpMembers)
     {
         float value = 0.0f;
-        switch (jsonread::Float(document, member.name, value))
+        jsonread::Found found = jsonread::Float(document, member.name, value);
+        // A number past the float range would become infinity, and the editor's next save
+        // of this file would then fail as a whole.
+        if (found == jsonread::Found::Ok && !std::isfinite(value))
+            found = jsonread::Found::WrongType;
+        switch (found)
         {
         case jsonread::Found::Ok:
             warpParameters.*member.value = value;

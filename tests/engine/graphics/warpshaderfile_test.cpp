@@ -105,6 +105,8 @@ const loadCase cLoadCases[] = {
      R"({"warpDistance": "far", "warpThickness": 2, "minColorValue": null, "maxColorValue": [1]})",
      {2, 0, 0, 0, 0},
      3},
+    // Infinity would make every later save of the file fail.
+    {"a number past the float range is skipped", R"({"warpDistance": 1e39, "warpThickness": 2})", {2, 0, 0, 0, 0}, 1},
 };
 
 TEST_F(WarpParameterFile, LoadTable)
