@@ -8,6 +8,15 @@ add_library(polvane_animation STATIC
     engine/component/animation/animationparser.cpp
     engine/component/animationparticles/animationparticles.cpp
     engine/component/animationparticles/animationparticlesparser.cpp
+    engine/component/particleemitters/particleemitter.cpp
+    engine/component/particleemitters/particlecollision.cpp
+    engine/component/particleemitters/particleemitterbundle.cpp
+    engine/component/particleemitters/particleemitterbundleparser.cpp
+    engine/systems/animationsystem.cpp
+    engine/systems/particlesystem.cpp
+    engine/systems/animationparticlessystem.cpp
+    engine/systems/interactiveparticlessystem.cpp
+    engine/systems/particlegraphicssystem.cpp
 )
 target_link_libraries(polvane_animation PUBLIC polvane_core polvane_physics polvane_graphics)
 
@@ -17,4 +26,14 @@ polvane_add_tests(polvane_animation_tests
         tests/engine/component/animation/animation_test.cpp
         tests/engine/component/animation/animationparser_test.cpp
         tests/engine/component/animationparticles/animationparticles_test.cpp
+        tests/engine/component/particleemitters/particleemitter_test.cpp
+        tests/engine/component/particleemitters/particleemitterparser_test.cpp
+        tests/engine/systems/animationsystem_test.cpp
+        tests/engine/systems/particlesystems_test.cpp
+        tests/engine/systems/interactiveparticlessystem_test.cpp
+        tests/engine/systems/particlegraphicssystem_test.cpp
     LIBS polvane_animation)
+
+# <build>/bench/particles.
+polvane_add_benchmark(particles SOURCES bench/particles.cpp LIBS polvane_animation)
+set_target_properties(particles PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -8,26 +8,21 @@ add_library(polvane_engine STATIC
     engine/archetypefiles.cpp
     engine/systems/graphicssystem.cpp
     engine/systems/entitygraphicssystem.cpp
-    engine/systems/particlegraphicssystem.cpp
     engine/systems/leveleditorsystem.cpp
     engine/systems/inputsystem.cpp
     engine/systems/gamesystem.cpp
     engine/systems/physicssystem.cpp
     engine/systems/behaviorsystem.cpp
-    engine/systems/animationsystem.cpp
     engine/systems/debugdrawsystem.cpp
     engine/systems/buttonsystem.cpp
-    engine/systems/particlesystem.cpp
     engine/systems/parentingsystem.cpp
-    engine/systems/animationparticlessystem.cpp
-    engine/systems/interactiveparticlessystem.cpp
     engine/systems/leveltransitionsystem.cpp
     engine/mainwindow.cpp
     engine/input/keys.cpp
     engine/input/gamepadinput.cpp
     engine/input/inputflags.cpp
 )
-target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics polvane_audio)
+target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics polvane_audio polvane_animation)
 target_link_libraries(polvane_engine PUBLIC PkgConfig::IMGUI)
 
 add_executable(polvane engine/main.cpp)

@@ -1,9 +1,15 @@
 #include "engine/componentregistries.h"
 
+#include "engine/component/animation/animation.h"
+#include "engine/component/animation/animationparser.h"
+#include "engine/component/animationparticles/animationparticles.h"
+#include "engine/component/animationparticles/animationparticlesparser.h"
 #include "engine/component/animationsfx/animationsfxparser.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
 #include "engine/component/opaque/opaquejson.h"
+#include "engine/component/particleemitters/particleemitterbundle.h"
+#include "engine/component/particleemitters/particleemitterbundleparser.h"
 #include "engine/component/parent/parent.h"
 #include "engine/component/parent/parentparser.h"
 #include "engine/component/physics/physics.h"
@@ -34,14 +40,14 @@ ParserFactory::ParserFactory()
     Register(ct::physics, std::make_shared<physicsParser>());
     Register(ct::renderer, std::make_shared<rendererParser>());
     Register(ct::behaviorBundle, Opaque(ct::behaviorBundle));
-    Register(ct::animation, Opaque(ct::animation));
+    Register(ct::animation, std::make_shared<animationParser>());
     Register(ct::sound, std::make_shared<soundParser>());
     Register(ct::collisionTable, std::make_shared<collisionTableParser>());
     Register(ct::button, Opaque(ct::button));
     Register(ct::parent, std::make_shared<parentParser>());
-    Register(ct::particleEmitters, Opaque(ct::particleEmitters));
+    Register(ct::particleEmitters, std::make_shared<particleEmitterBundleParser>());
     Register(ct::animationSfx, std::make_shared<animationSfxParser>());
-    Register(ct::animationParticles, Opaque(ct::animationParticles));
+    Register(ct::animationParticles, std::make_shared<animationParticlesParser>());
     Register(ct::cameraWeight, Opaque(ct::cameraWeight));
 }
 
@@ -51,14 +57,14 @@ EmptyObjFactory::EmptyObjFactory()
     Register(ct::transform, std::make_shared<allocator<transform>>());
     Register(ct::physics, std::make_shared<allocator<physics>>());
     Register(ct::renderer, std::make_shared<allocator<renderer>>());
-    Register(ct::animation, opaque);
+    Register(ct::animation, std::make_shared<allocator<animation>>());
     Register(ct::sound, std::make_shared<allocator<sound>>());
     Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
     Register(ct::behaviorBundle, opaque);
     Register(ct::button, opaque);
     Register(ct::parent, std::make_shared<allocator<parent>>());
-    Register(ct::particleEmitters, opaque);
-    Register(ct::animationParticles, opaque);
+    Register(ct::particleEmitters, std::make_shared<allocator<particleEmitterBundle>>());
+    Register(ct::animationParticles, std::make_shared<allocator<animationParticles>>());
     Register(ct::cameraWeight, opaque);
 }
 
