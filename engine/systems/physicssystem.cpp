@@ -1,28 +1,18 @@
 #include "engine/systems/physicssystem.h"
 
 #include "engine/component/physics/physics.h"
+#include "engine/component/renderer/renderer.h"
+#include "engine/component/sound/sound.h"
 #include "engine/componentkeys.h"
 #include "engine/globals.h"
+#include "engine/graphics/magnethandlers.h"
 #include "engine/systemmanager.h"
 
 namespace
 {
-magnetFieldWriter& FieldWriter()
-{
-    static magnetFieldWriter writer;
-    return writer;
-}
+const char* const cMagnetEvent = "event:/sfx/player/magnet";
 
-// The player's magnet sound, on its "ct_sound" component: in range the sound is to play
-// and its "env_blue_red" parameter to follow the pole; out of range only the parameter
-// changes (to 0).
-// The "ct_sound" class is not part of the build yet, so there is nothing to call: the
-// sound stays silent until it is, and this is the one place that then calls
-// sound::SetPlaying("event:/sfx/player/magnet", true) when in range and
-// sound::SetParameter("event:/sfx/player/magnet", "env_blue_red", envBlueRed).
-void PlayPlayerMagnetSound(component& /*sound*/, bool /*inRange*/, float /*envBlueRed*/) {}
-
-// Hands the step's news to the system manager, the renderers and the sounds.
+// Hands the step's news to the system manager, the renderers and the player's sound.
 class systemOutlet : public physicsStepOutlet
 {
 public:
@@ -31,23 +21,24 @@ public:
         systemManager::BroadcastMessage(m);
     }
 
-    void PlayerMagnetSound(component& sound, bool inRange, float envBlueRed) override
+    void PlayerMagnetSound(component& c, bool inRange, float envBlueRed) override
     {
-        PlayPlayerMagnetSound(sound, inRange, envBlueRed);
+        auto* s = dynamic_cast<sound*>(&c);
+        if (!s)
+            return;
+        // Leaving the range only turns the parameter down; the sound itself plays on.
+        if (inRange)
+            s->SetPlaying(cMagnetEvent, true);
+        s->SetParameter(cMagnetEvent, "env_blue_red", envBlueRed);
     }
 
     void MagnetVisual(entity& body, int32_t pole, bool inRange) override
     {
-        if (component* renderer = body.FindComponent(ct::renderer))
-            physicsSystem::SetMagnetFieldParams(*renderer, pole, inRange);
+        if (auto* r = body.Get<renderer>(ct::renderer))
+            physicsSystem::SetMagnetFieldParams(*r, pole, inRange);
     }
 };
 } // namespace
-
-void SetMagnetFieldWriter(magnetFieldWriter writer)
-{
-    FieldWriter() = std::move(writer);
-}
 
 physicsSystem::physicsSystem() : entitySystem({}, {ct::transform, ct::physics}) {}
 
@@ -71,14 +62,17 @@ void physicsSystem::Update()
     step.Run(bodies_, DeltaSeconds(), outlet);
 }
 
-void physicsSystem::SetMagnetFieldParams(component& renderer, int32_t pole, bool inRange)
+void physicsSystem::SetMagnetFieldParams(renderer& r, int32_t pole, bool inRange)
 {
-    const magnetFieldWriter& writer = FieldWriter();
-    if (!writer)
+    const auto found = r.shaders.find(ShadingType::MagnetEffect);
+    auto* field = found == r.shaders.end()
+                      ? nullptr
+                      : dynamic_cast<MagStrVectorfieldShaderHandler*>(found->second.get());
+    if (!field)
         return;
     const float speed = inRange ? 26.0f : 4.85f;
-    writer(renderer, "warpFrequency", 7.5f);
-    writer(renderer, "warpSpeed", pole == magneticPoleValue::Negative ? -speed : speed);
+    field->pixelBlock.warpFrequency = 7.5f;
+    field->pixelBlock.warpSpeed = pole == magneticPoleValue::Negative ? -speed : speed;
 }
 
 void physicsSystem::ResetMagnetVisuals()
@@ -88,7 +82,7 @@ void physicsSystem::ResetMagnetVisuals()
         const auto* p = e ? e->Get<physics>(ct::physics) : nullptr;
         if (!p || !p->rigidBody || p->rigidBody->magneticPole == magneticPoleValue::Neutral)
             continue;
-        if (component* renderer = e->FindComponent(ct::renderer))
-            SetMagnetFieldParams(*renderer, p->rigidBody->magneticPole, false);
+        if (auto* r = e->Get<renderer>(ct::renderer))
+            SetMagnetFieldParams(*r, p->rigidBody->magneticPole, false);
     }
 }

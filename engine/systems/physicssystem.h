@@ -8,10 +8,9 @@
 #include "engine/systems/physicsstep.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-class component;
+class renderer;
 
 class physicsSystem : public entitySystem
 {
@@ -22,9 +21,10 @@ public:
     // One step of the system's fixed time step over the active members, in list order.
     void Update() override;
 
-    // Sets "warpFrequency" to 7.5 and "warpSpeed" to 26 in range or 4.85 out of range
-    // (the speed negated for pole -1) on the renderer's magnet effect.
-    static void SetMagnetFieldParams(component& renderer, int32_t pole, bool inRange);
+    // On the renderer's MagnetEffect pass: "warpFrequency" 7.5 and "warpSpeed" 26 in
+    // range or 4.85 out of range, the speed negated for pole -1. A renderer without
+    // that pass is left alone.
+    static void SetMagnetFieldParams(renderer& r, int32_t pole, bool inRange);
 
     // Every active member with a pole gets its out-of-range field, for when the player
     // turns neutral (a body that loses its pole keeps its last field until then).
@@ -36,9 +36,3 @@ public:
 private:
     std::vector<entity*> bodies_; // the active members, refilled every step
 };
-
-// Writes one parameter of a renderer's magnet-effect shader handler. The renderers belong
-// to the graphics layer, which installs the writer; it is expected to leave a renderer
-// without such a handler alone. Without a writer the magnet fields are not shown.
-using magnetFieldWriter = std::function<void(component& renderer, const char* parameter, float value)>;
-void SetMagnetFieldWriter(magnetFieldWriter writer);

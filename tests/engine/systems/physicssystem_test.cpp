@@ -1,8 +1,11 @@
 // The physics system inside a live system manager: it steps the visible space's bodies at
 // the game system's fixed step, its collision messages reach the systems of the active
-// list, and the magnet fields are written through the graphics layer's writer.
+// list, and the magnet tests reach the renderers' magnet fields and the player's sound.
 #include "../systemprobes.h"
+#include "engine/component/renderer/renderer.h"
+#include "engine/component/sound/sound.h"
 #include "engine/componentkeys.h"
+#include "engine/graphics/magnethandlers.h"
 #include "engine/systemmanager.h"
 #include "engine/systems/behaviorsystem.h"
 #include "engine/systems/gamesystem.h"
@@ -21,12 +24,19 @@ using physicstest::TransformOf;
 namespace
 {
 
-struct write
+// A renderer with a magnet field, and that field.
+std::shared_ptr<renderer> MagnetRenderer()
 {
-    component* renderer;
-    std::string parameter;
-    float value;
-};
+    auto r = std::make_shared<renderer>();
+    r->AddShaderType(ShadingType::MagnetEffect);
+    return r;
+}
+
+MagStrVectorfieldShaderHandler& FieldOf(const entity& e)
+{
+    return *dynamic_cast<MagStrVectorfieldShaderHandler*>(
+        e.Get<renderer>(ct::renderer)->shaders.at(ShadingType::MagnetEffect).get());
+}
 
 class PhysicsSystemTest : public ::testing::Test
 {
@@ -34,22 +44,13 @@ protected:
     probes::cleanGlobals globals;
     probes::fakeClock clock;
     std::shared_ptr<probes::scriptedLevels> levels = std::make_shared<probes::scriptedLevels>();
-    std::vector<write> writes;
 
     PhysicsSystemTest()
     {
         SetDisplayFrequencySource([] { return 60; });
         SetLevelSource(levels);
-        SetMagnetFieldWriter(
-            [this](component& r, const char* parameter, float value) {
-                writes.push_back({&r, parameter, value});
-            });
     }
-    ~PhysicsSystemTest() override
-    {
-        SetMagnetFieldWriter({});
-        SetDisplayFrequencySource({});
-    }
+    ~PhysicsSystemTest() override { SetDisplayFrequencySource({}); }
 
     std::vector<std::unique_ptr<entity>> owned;
 
@@ -147,21 +148,20 @@ TEST_F(PhysicsSystemTest, MagnetFieldParametersTable)
         bool inRange;
         float speed;
     } cases[] = {{1, true, 26.0f}, {1, false, 4.85f}, {-1, true, -26.0f}, {-1, false, -4.85f}};
-    transform renderer; // any component stands for the renderer here
     for (const auto& c : cases)
     {
-        writes.clear();
-        physicsSystem::SetMagnetFieldParams(renderer, c.pole, c.inRange);
-        ASSERT_EQ(writes.size(), 2u);
-        EXPECT_EQ(writes[0].renderer, &renderer);
-        EXPECT_EQ(writes[0].parameter, "warpFrequency");
-        EXPECT_EQ(writes[0].value, 7.5f);
-        EXPECT_EQ(writes[1].parameter, "warpSpeed");
-        EXPECT_EQ(writes[1].value, c.speed)
+        auto r = MagnetRenderer();
+        physicsSystem::SetMagnetFieldParams(*r, c.pole, c.inRange);
+        auto& field =
+            dynamic_cast<MagStrVectorfieldShaderHandler&>(*r->shaders.at(ShadingType::MagnetEffect));
+        EXPECT_EQ(field.pixelBlock.warpFrequency, 7.5f);
+        EXPECT_EQ(field.pixelBlock.warpSpeed, c.speed)
             << "pole " << c.pole << (c.inRange ? " in range" : " out of range");
     }
-    SetMagnetFieldWriter({});
-    physicsSystem::SetMagnetFieldParams(renderer, 1, true); // no writer: nothing to do
+    // A renderer without a magnet field is left as it is.
+    renderer plain;
+    physicsSystem::SetMagnetFieldParams(plain, 1, true);
+    EXPECT_EQ(plain.shaders.count(ShadingType::MagnetEffect), 0u);
 }
 
 TEST_F(PhysicsSystemTest, TheStepWritesTheFieldsOfTestedMagnetsAndResetPutsEveryPoleOutOfRange)
@@ -172,23 +172,46 @@ TEST_F(PhysicsSystemTest, TheStepWritesTheFieldsOfTestedMagnetsAndResetPutsEvery
     entity& surface = Add(physics, Magnet("surface", {0, 0, 0, 0}, 1, true));
     entity& mover = Add(physics, Magnet("mover", {3, 0, 0, 0}, -1, false));
     entity& neutral = Add(physics, Magnet("neutral", {-3, 0, 0, 0}, 0, false));
-    entity& bare = Add(physics, Magnet("no renderer", {-30, 0, 0, 0}, 1, false));
+    Add(physics, Magnet("no renderer", {-30, 0, 0, 0}, 1, false));
     for (entity* e : {&surface, &mover, &neutral})
-        e->SetComponent(ct::renderer, std::make_shared<transform>());
+        e->SetComponent(ct::renderer, MagnetRenderer());
+    const magnetPixelBlock untouched = FieldOf(neutral).pixelBlock;
 
     physics.Update();
-    ASSERT_EQ(writes.size(), 4u);
-    EXPECT_EQ(writes[0].renderer, surface.FindComponent(ct::renderer));
-    EXPECT_EQ(writes[1].value, 26.0f);
-    EXPECT_EQ(writes[2].renderer, mover.FindComponent(ct::renderer));
-    EXPECT_EQ(writes[3].value, -26.0f);
+    EXPECT_EQ(FieldOf(surface).pixelBlock.warpFrequency, 7.5f);
+    EXPECT_EQ(FieldOf(surface).pixelBlock.warpSpeed, 26.0f);
+    EXPECT_EQ(FieldOf(mover).pixelBlock.warpFrequency, 7.5f);
+    EXPECT_EQ(FieldOf(mover).pixelBlock.warpSpeed, -26.0f);
+    EXPECT_EQ(FieldOf(neutral).pixelBlock.warpSpeed, untouched.warpSpeed);
 
-    writes.clear();
     physics.ResetMagnetVisuals();
-    ASSERT_EQ(writes.size(), 4u) << "the two poles with a renderer";
-    EXPECT_EQ(writes[0].renderer, surface.FindComponent(ct::renderer));
-    EXPECT_EQ(writes[1].value, 4.85f);
-    EXPECT_EQ(writes[2].renderer, mover.FindComponent(ct::renderer));
-    EXPECT_EQ(writes[3].value, -4.85f);
-    (void)bare;
+    EXPECT_EQ(FieldOf(surface).pixelBlock.warpSpeed, 4.85f);
+    EXPECT_EQ(FieldOf(mover).pixelBlock.warpSpeed, -4.85f);
+    EXPECT_EQ(FieldOf(neutral).pixelBlock.warpFrequency, untouched.warpFrequency);
+    EXPECT_EQ(FieldOf(neutral).pixelBlock.warpSpeed, untouched.warpSpeed);
+}
+
+TEST_F(PhysicsSystemTest, AMagnetInRangeOfThePlayerStartsItsMagnetSound)
+{
+    for (float range : {1.5f, 0.5f})
+    {
+        const bool inRange = range > 1.0f;
+        physicsSystem physics;
+        physics.EnableFixedStep();
+        physics.SetRate(120);
+        Add(physics, Magnet("surface", {0, 0, 0, 0}, 1, true));
+        bodyRecipe player = Magnet("player", {3, 0, 0, 0}, 1, false);
+        player.archetype = "player";
+        player.range = range;
+        entity& p = Add(physics, player);
+        auto voice = std::make_shared<sound>();
+        voice->AddEvent("event:/sfx/player/magnet", false);
+        voice->AddEvent("event:/sfx/player/jump", false);
+        p.SetComponent(ct::sound, voice);
+
+        physics.Update();
+        EXPECT_EQ(voice->IsPlaying("event:/sfx/player/magnet"), inRange) << range;
+        EXPECT_FALSE(voice->IsPlaying("event:/sfx/player/jump"));
+        EXPECT_EQ(voice->events.size(), 2u);
+    }
 }
