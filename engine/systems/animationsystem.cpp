@@ -7,8 +7,7 @@
 
 namespace
 {
-template <typename T>
-T* Find(const componentMap& m, const char* key)
+template <typename T> T* Find(const componentMap& m, const char* key)
 {
     const auto found = m.find(key);
     return found == m.end() ? nullptr : dynamic_cast<T*>(found->second.get());

@@ -53,9 +53,10 @@ animation::animation(std::string startingAnimation_, std::vector<animationFrame>
     currentFrame = d.startingFrame;
     // The difference is taken unsigned: a run whose end lies before its start gets a
     // first cell of duration / (2^32 - n).
-    frameTimer = d.endFrame == d.startingFrame
-                     ? 0.0f
-                     : d.frameDuration / static_cast<float>(static_cast<uint32_t>(d.endFrame - d.startingFrame));
+    frameTimer =
+        d.endFrame == d.startingFrame
+            ? 0.0f
+            : d.frameDuration / static_cast<float>(static_cast<uint32_t>(d.endFrame - d.startingFrame));
 }
 
 std::shared_ptr<component> animation::Clone() const

@@ -18,7 +18,8 @@ void Report(const std::string& what)
 using jsonread::Found;
 
 // One "set" element; false (and a report) when a member is missing or mistyped.
-bool ReadEntry(const rapidjson::Value& element, rapidjson::SizeType index, std::string& name, animationData& data)
+bool ReadEntry(const rapidjson::Value& element, rapidjson::SizeType index, std::string& name,
+               animationData& data)
 {
     const rapidjson::Value* d = element.IsObject() ? jsonread::Member(element, "data") : nullptr;
     int32_t start = 0;
@@ -30,9 +31,10 @@ bool ReadEntry(const rapidjson::Value& element, rapidjson::SizeType index, std::
                     jsonread::Int(*d, "startingFrame", start) == Found::Ok;
     if (!ok)
     {
-        Report("element " + std::to_string(index) +
-               " of \"set\" needs \"name\" and \"data\" with \"isLooping\", \"frameDuration\", \"endFrame\" and "
-               "\"startingFrame\"; it is left out");
+        Report(
+            "element " + std::to_string(index) +
+            " of \"set\" needs \"name\" and \"data\" with \"isLooping\", \"frameDuration\", \"endFrame\" and "
+            "\"startingFrame\"; it is left out");
         return false;
     }
     // Frame indices are unsigned; a negative one keeps its bits, as the run length

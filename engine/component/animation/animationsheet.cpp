@@ -37,7 +37,8 @@ std::string ReadSheet(const rapidjson::Document& d, std::vector<animationFrame>&
         const rapidjson::Value& element = (*list)[i];
         int32_t v[4] = {0, 0, 0, 0};
         if (!element.IsObject() || !ReadInts(jsonread::Member(element, "frame"), cellNames, 4, v))
-            return "element " + std::to_string(i) + " of \"frames\" has no \"frame\" with the integers x, y, w, h";
+            return "element " + std::to_string(i) +
+                   " of \"frames\" has no \"frame\" with the integers x, y, w, h";
         cells.push_back({v[0], v[1], v[2], v[3]});
     }
 
@@ -66,7 +67,8 @@ bool ParseAnimationJSONFile(const std::string& name, std::vector<animationFrame>
         Trace(0, "Could not open file " + name + " in ParseAnimationJSONFile", cCategory);
         return false;
     }
-    const std::string fault = status == JsonFileStatus::Malformed ? "it is not valid JSON" : ReadSheet(d, frames, width, height);
+    const std::string fault =
+        status == JsonFileStatus::Malformed ? "it is not valid JSON" : ReadSheet(d, frames, width, height);
     if (!fault.empty())
     {
         Trace(0, "The sheet file " + name + " cannot be used in ParseAnimationJSONFile: " + fault, cCategory);

@@ -187,7 +187,8 @@ void particleEmitter::SpawnParticle(particleState& state, const transform& T)
     place.scale = {state.startScale, state.startScale, state.startScale, 1.0f};
     place.dirty = true;
 
-    state.lifetime = S.totalParticleLifetime + (S.randomLifetime != 0.0f ? RandomFraction() * S.randomLifetime : 0.0f);
+    state.lifetime =
+        S.totalParticleLifetime + (S.randomLifetime != 0.0f ? RandomFraction() * S.randomLifetime : 0.0f);
 
     state.velocity.x = std::cos(a + S.initialAngle) * S.initialVelocity;
     state.velocity.y = std::sin(a + S.initialAngle) * S.initialVelocity;

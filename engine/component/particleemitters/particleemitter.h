@@ -22,8 +22,8 @@ struct particleState
     float rotationalVelocity = 0.0f;
     float startScale = 0.0f;
     float endScale = 0.0f;
-    vector4 velocity{0, 0, 0, 0};         // world units per second
-    vector4 previousPosition{0, 0, 0, 0}; // the draw record's position before the last move
+    vector4 velocity{0, 0, 0, 0};          // world units per second
+    vector4 previousPosition{0, 0, 0, 0};  // the draw record's position before the last move
     vector4 velocityIncrement{0, 0, 0, 0}; // added (x, y) at the next update, then cleared
 };
 

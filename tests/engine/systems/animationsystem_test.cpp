@@ -41,7 +41,8 @@ protected:
     animation& Make(const std::string& start, animationSet set, bool withTransform = true)
     {
         e = std::make_unique<entity>();
-        e->SetComponent(ct::animation, std::make_shared<animation>(start, TenCells(), 160, 16, "s", std::move(set)));
+        e->SetComponent(ct::animation,
+                        std::make_shared<animation>(start, TenCells(), 160, 16, "s", std::move(set)));
         auto r = std::make_shared<renderer>();
         r->AddShaderType(ShadingType::Texture);
         e->SetComponent(ct::renderer, r);
@@ -54,7 +55,8 @@ protected:
     animation& Anim() { return *e->Get<animation>(ct::animation); }
     textureShaderHandler& Texture()
     {
-        return dynamic_cast<textureShaderHandler&>(*e->Get<renderer>(ct::renderer)->shaders.at(ShadingType::Texture));
+        return dynamic_cast<textureShaderHandler&>(
+            *e->Get<renderer>(ct::renderer)->shaders.at(ShadingType::Texture));
     }
     // The cell the Texture pass shows, from its offset.
     int ShownCell() { return static_cast<int>(Texture().textureOffset.x * 10.0f + 0.5f); }
@@ -82,7 +84,8 @@ protected:
 TEST_F(AnimationSystemTest, ClockAndMembers)
 {
     EXPECT_TRUE(system.requiredComponentsA.empty());
-    EXPECT_EQ(system.requiredComponentsB, (std::vector<std::string>{ct::animation, ct::renderer, ct::transform}));
+    EXPECT_EQ(system.requiredComponentsB,
+              (std::vector<std::string>{ct::animation, ct::renderer, ct::transform}));
     EXPECT_EQ(system.rate, 60);
     EXPECT_TRUE(system.fixedStep);
     EXPECT_EQ(system.stepNs, 16666666);

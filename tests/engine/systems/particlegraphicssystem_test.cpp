@@ -60,7 +60,8 @@ protected:
 
 TEST_F(ParticleRenderList, OneItemPerEnabledPassWithEveryRecord)
 {
-    EXPECT_EQ(system.requiredComponentsB, (std::vector<std::string>{ct::transform, ct::renderer, ct::particleEmitters}));
+    EXPECT_EQ(system.requiredComponentsB,
+              (std::vector<std::string>{ct::transform, ct::renderer, ct::particleEmitters}));
     Bundle().emitters.push_back(Emitter(40, 12));
     Bundle().emitters.push_back(Emitter(0, 0));
     Bundle().emitters.push_back(Emitter(3, 3));
@@ -80,7 +81,8 @@ TEST_F(ParticleRenderList, OneItemPerEnabledPassWithEveryRecord)
         EXPECT_EQ(items[i].depth, 0.5f);
         EXPECT_TRUE(items[i].instances[0].transform.dirty);
     }
-    EXPECT_EQ(items[2].handler, Bundle().emitters[2].settings.particleRender.shaders.at(ShadingType::Texture));
+    EXPECT_EQ(items[2].handler,
+              Bundle().emitters[2].settings.particleRender.shaders.at(ShadingType::Texture));
     EXPECT_EQ(items[2].instanceCount, 3);
 
     // Rebuilt, not appended to.

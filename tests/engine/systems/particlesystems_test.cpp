@@ -46,7 +46,7 @@ struct particleSystemsTest : ::testing::Test
         e.SetComponent(ct::transform, std::make_shared<transform>());
         std::vector<animationFrame> cells(6, animationFrame{0, 0, 1, 1});
         e.SetComponent(ct::animation, std::make_shared<animation>("a", cells, 6, 1, "s",
-                                                                   animationSet{{"a", {0, 5, 1.0f, true}}}));
+                                                                  animationSet{{"a", {0, 5, 1.0f, true}}}));
         auto bundle = std::make_shared<particleEmitterBundle>();
         for (const auto& s : emitters)
             bundle->emitters.emplace_back(s);
@@ -96,7 +96,8 @@ TEST_F(particleSystemsTest, EveryEmitterStepsByTheLoopTime)
     EXPECT_EQ(Bundle().emitters[1].liveCount, 1) << "off phase";
     Loop(150'000'000);
     EXPECT_EQ(Bundle().emitters[1].liveCount, 3);
-    EXPECT_GT(Bundle().emitters[1].instances[1].transform.position.x, 6.0f) << "spawned at the entity's position";
+    EXPECT_GT(Bundle().emitters[1].instances[1].transform.position.x, 6.0f)
+        << "spawned at the entity's position";
 
     isPaused = true;
     Loop(150'000'000);

@@ -76,10 +76,16 @@ TEST(AnimationComponent, ConstructionStartsTheNamedRun)
     const row rows[] = {
         {"a run 4..7 of 0.3 s", "run", {{"run", {4, 7, 0.3f, false}}}, {4, 0.1f, true, false, "run"}, {}},
         {"a run of one cell", "run", {{"run", {3, 3, 2.0f, true}}}, {3, 0.0f, true, false, "run"}, {}},
-        {"a run ending before its start", "run", {{"run", {5, 2, 1.0f, false}}},
-         {5, 1.0f / 4294967293.0f, true, false, "run"}, {}},
+        {"a run ending before its start",
+         "run",
+         {{"run", {5, 2, 1.0f, false}}},
+         {5, 1.0f / 4294967293.0f, true, false, "run"},
+         {}},
         {"no name", "", {{"run", {4, 7, 0.3f, false}}}, {0, 0.0f, true, false, ""}, {}},
-        {"a name the set lacks", "fly", {{"run", {4, 7, 0.3f, false}}}, {0, 0.0f, true, false, "fly"},
+        {"a name the set lacks",
+         "fly",
+         {{"run", {4, 7, 0.3f, false}}},
+         {0, 0.0f, true, false, "fly"},
          {"Error creating the animation set for fly"}},
     };
     for (const row& r : rows)
@@ -152,43 +158,88 @@ TEST(AnimationComponent, OperationsWithoutACurrentEntryOrOutOfRange)
         std::function<bool(const animation&)> check;
     };
     const playback walking{2, 0.0f, true, false, "walk"};
-    auto unchanged = [walking](const animation& a) {
+    auto unchanged = [walking](const animation& a)
+    {
         playback p = StateOf(a);
         return p.frame == walking.frame && p.playing && !p.finished && a.set.size() == 3 &&
                a.set.at("walk").startingFrame == 2 && a.set.at("walk").endFrame == 4;
     };
     const row rows[] = {
-        {"SetAnimation of an unknown name", "", [](animation& a) { a.SetAnimation("fly"); },
-         {"fly animation was not found as part of the animation set."}, unchanged},
-        {"++ without an entry", "gone", [](animation& a) { ++a; }, {"Active Animation was not found in operator++."},
+        {"SetAnimation of an unknown name",
+         "",
+         [](animation& a) { a.SetAnimation("fly"); },
+         {"fly animation was not found as part of the animation set."},
+         unchanged},
+        {"++ without an entry",
+         "gone",
+         [](animation& a) { ++a; },
+         {"Active Animation was not found in operator++."},
          [](const animation& a) { return a.currentFrame == 2 && a.playing; }},
-        {"GetStartingFrame", "gone", [](animation& a) { EXPECT_EQ(a.GetStartingFrame(), 0u); },
-         {"Active Animation was not found in GetStartingFrame."}, nullptr},
-        {"GetEndingFrame", "gone", [](animation& a) { EXPECT_EQ(a.GetEndingFrame(), 0u); },
-         {"Active Animation was not found in GetEndingFrame."}, nullptr},
-        {"GetFrameDuration", "gone", [](animation& a) { EXPECT_EQ(a.GetFrameDuration(), 0.0f); },
-         {"Active Animation was not found in GetFrameDuration."}, nullptr},
-        {"SetStartingFrame", "gone", [](animation& a) { a.SetStartingFrame(1); },
+        {"GetStartingFrame",
+         "gone",
+         [](animation& a) { EXPECT_EQ(a.GetStartingFrame(), 0u); },
+         {"Active Animation was not found in GetStartingFrame."},
+         nullptr},
+        {"GetEndingFrame",
+         "gone",
+         [](animation& a) { EXPECT_EQ(a.GetEndingFrame(), 0u); },
+         {"Active Animation was not found in GetEndingFrame."},
+         nullptr},
+        {"GetFrameDuration",
+         "gone",
+         [](animation& a) { EXPECT_EQ(a.GetFrameDuration(), 0.0f); },
+         {"Active Animation was not found in GetFrameDuration."},
+         nullptr},
+        {"SetStartingFrame",
+         "gone",
+         [](animation& a) { a.SetStartingFrame(1); },
          {"Active Animation was not found in SetStartingFrame."},
          [](const animation& a) { return a.set.at("walk").startingFrame == 2; }},
-        {"SetEndingFrame", "gone", [](animation& a) { a.SetEndingFrame(1); },
+        {"SetEndingFrame",
+         "gone",
+         [](animation& a) { a.SetEndingFrame(1); },
          {"Active Animation was not found in SetEndingFrame."},
          [](const animation& a) { return a.set.at("walk").endFrame == 4; }},
-        {"SetStartingFrame past the cells is silent", "gone", [](animation& a) { a.SetStartingFrame(8); }, {}, nullptr},
+        {"SetStartingFrame past the cells is silent",
+         "gone",
+         [](animation& a) { a.SetStartingFrame(8); },
+         {},
+         nullptr},
         {"SetStartingFrame past the cells", "", [](animation& a) { a.SetStartingFrame(8); }, {}, unchanged},
         {"SetEndingFrame past the cells", "", [](animation& a) { a.SetEndingFrame(9); }, {}, unchanged},
         {"SetCurrentFrame past the cells", "", [](animation& a) { a.SetCurrentFrame(8); }, {}, unchanged},
-        {"SetCurrentAnimationName of an unknown name", "", [](animation& a) { a.SetCurrentAnimationName("fly"); },
-         {"That animation is not a valid animation for this entity."}, unchanged},
-        {"IsAnimationLooping is silently false", "gone", [](animation& a) { EXPECT_FALSE(a.IsAnimationLooping()); },
-         {}, nullptr},
-        {"SetIsAnimationLooping is silent", "gone", [](animation& a) { a.SetIsAnimationLooping(false); }, {},
+        {"SetCurrentAnimationName of an unknown name",
+         "",
+         [](animation& a) { a.SetCurrentAnimationName("fly"); },
+         {"That animation is not a valid animation for this entity."},
+         unchanged},
+        {"IsAnimationLooping is silently false",
+         "gone",
+         [](animation& a) { EXPECT_FALSE(a.IsAnimationLooping()); },
+         {},
+         nullptr},
+        {"SetIsAnimationLooping is silent",
+         "gone",
+         [](animation& a) { a.SetIsAnimationLooping(false); },
+         {},
          [](const animation& a) { return a.set.at("walk").isLooping; }},
-        {"SetFrameDuration is silent", "gone", [](animation& a) { a.SetFrameDuration(9.0f); }, {},
+        {"SetFrameDuration is silent",
+         "gone",
+         [](animation& a) { a.SetFrameDuration(9.0f); },
+         {},
          [](const animation& a) { return a.set.at("walk").frameDuration == 0.5f; }},
-        {"AddAnimation keeps an existing entry", "", [](animation& a) { a.AddAnimation("walk", {0, 1, 2.0f, false}); },
-         {}, unchanged},
-        {"RemoveAnimation of an unknown name", "", [](animation& a) { a.RemoveAnimation("fly"); }, {}, unchanged},
+        {"AddAnimation keeps an existing entry",
+         "",
+         [](animation& a) {
+             a.AddAnimation("walk", {0, 1, 2.0f, false});
+         },
+         {},
+         unchanged},
+        {"RemoveAnimation of an unknown name",
+         "",
+         [](animation& a) { a.RemoveAnimation("fly"); },
+         {},
+         unchanged},
     };
     for (const row& r : rows)
     {
@@ -281,12 +332,15 @@ TEST(AnimationComponent, InequalityIgnoresThePlaybackState)
     };
     const row rows[] = {
         {"nothing", [](animation&) {}, false},
-        {"frame, timer and flags", [](animation& a) {
+        {"frame, timer and flags",
+         [](animation& a)
+         {
              a.currentFrame = 6;
              a.frameTimer = 9;
              a.playing = false;
              a.finished = true;
-         }, false},
+         },
+         false},
         {"current run", [](animation& a) { a.currentAnimation = "jump"; }, true},
         {"starting run", [](animation& a) { a.startingAnimation = "jump"; }, true},
         {"a cell", [](animation& a) { a.frames[5].h += 1; }, true},
@@ -298,10 +352,13 @@ TEST(AnimationComponent, InequalityIgnoresThePlaybackState)
         {"an entry's loop flag", [](animation& a) { a.set["jump"].isLooping = true; }, true},
         {"an entry's end", [](animation& a) { a.set["jump"].endFrame = 3; }, true},
         {"an extra entry", [](animation& a) { a.set["zzz"] = {}; }, true},
-        {"a renamed entry", [](animation& a) {
+        {"a renamed entry",
+         [](animation& a)
+         {
              a.set["jumq"] = a.set["jump"];
              a.set.erase("jump");
-         }, true},
+         },
+         true},
     };
     for (const row& r : rows)
     {

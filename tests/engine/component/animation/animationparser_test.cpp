@@ -22,10 +22,12 @@ std::string SheetText(int count)
     {
         if (i)
             cells += ",";
-        cells += R"({"filename": "f)" + std::to_string(i) + R"(", "frame": {"x": )" + std::to_string(i % 8 * 64) +
-                 R"(, "y": )" + std::to_string(i / 8 * 32) + R"(, "w": 64, "h": 32}, "rotated": false})";
+        cells += R"({"filename": "f)" + std::to_string(i) + R"(", "frame": {"x": )" +
+                 std::to_string(i % 8 * 64) + R"(, "y": )" + std::to_string(i / 8 * 32) +
+                 R"(, "w": 64, "h": 32}, "rotated": false})";
     }
-    return R"({"frames": [)" + cells + R"(], "meta": {"app": "x", "size": {"w": 512, "h": 256}, "scale": "1"}})";
+    return R"({"frames": [)" + cells +
+           R"(], "meta": {"app": "x", "size": {"w": 512, "h": 256}, "scale": "1"}})";
 }
 
 class AnimationFiles : public ::testing::Test
@@ -89,20 +91,29 @@ TEST_F(AnimationFiles, AnUnusableSheetIsReportedAndGivesNoFrames)
     };
     const row rows[] = {
         {"missing file", nullptr, "Could not open file s.json in ParseAnimationJSONFile"},
-        {"not JSON", "{\"frames\": [", "The sheet file s.json cannot be used in ParseAnimationJSONFile: it is not valid JSON"},
-        {"root is an array", "[]", "The sheet file s.json cannot be used in ParseAnimationJSONFile: the root is not an object"},
+        {"not JSON", "{\"frames\": [",
+         "The sheet file s.json cannot be used in ParseAnimationJSONFile: it is not valid JSON"},
+        {"root is an array", "[]",
+         "The sheet file s.json cannot be used in ParseAnimationJSONFile: the root is not an object"},
         {"frames missing", R"({"meta": {"size": {"w": 1, "h": 1}}})",
          "The sheet file s.json cannot be used in ParseAnimationJSONFile: \"frames\" is not an array"},
-        {"frames as a hash", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 1, "h": 1}}}, "meta": {"size": {"w": 1, "h": 1}}})",
+        {"frames as a hash",
+         R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 1, "h": 1}}}, "meta": {"size": {"w": 1, "h": 1}}})",
          "The sheet file s.json cannot be used in ParseAnimationJSONFile: \"frames\" is not an array"},
-        {"a cell coordinate as text", R"({"frames": [{"frame": {"x": "0", "y": 0, "w": 1, "h": 1}}], "meta": {"size": {"w": 1, "h": 1}}})",
-         "The sheet file s.json cannot be used in ParseAnimationJSONFile: element 0 of \"frames\" has no \"frame\" with the integers x, y, w, h"},
-        {"a fractional cell size", R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 1, "h": 1}}, {"frame": {"x": 0, "y": 0, "w": 1.5, "h": 1}}], "meta": {"size": {"w": 1, "h": 1}}})",
-         "The sheet file s.json cannot be used in ParseAnimationJSONFile: element 1 of \"frames\" has no \"frame\" with the integers x, y, w, h"},
+        {"a cell coordinate as text",
+         R"({"frames": [{"frame": {"x": "0", "y": 0, "w": 1, "h": 1}}], "meta": {"size": {"w": 1, "h": 1}}})",
+         "The sheet file s.json cannot be used in ParseAnimationJSONFile: element 0 of \"frames\" has no "
+         "\"frame\" with the integers x, y, w, h"},
+        {"a fractional cell size",
+         R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 1, "h": 1}}, {"frame": {"x": 0, "y": 0, "w": 1.5, "h": 1}}], "meta": {"size": {"w": 1, "h": 1}}})",
+         "The sheet file s.json cannot be used in ParseAnimationJSONFile: element 1 of \"frames\" has no "
+         "\"frame\" with the integers x, y, w, h"},
         {"no meta", R"({"frames": []})",
-         "The sheet file s.json cannot be used in ParseAnimationJSONFile: \"meta\" has no \"size\" with the integers w and h"},
+         "The sheet file s.json cannot be used in ParseAnimationJSONFile: \"meta\" has no \"size\" with the "
+         "integers w and h"},
         {"size without h", R"({"frames": [], "meta": {"size": {"w": 4}}})",
-         "The sheet file s.json cannot be used in ParseAnimationJSONFile: \"meta\" has no \"size\" with the integers w and h"},
+         "The sheet file s.json cannot be used in ParseAnimationJSONFile: \"meta\" has no \"size\" with the "
+         "integers w and h"},
     };
     for (const row& r : rows)
     {
@@ -163,22 +174,47 @@ TEST_F(AnimationFiles, ReadingReportsWhatItLeavesOut)
         "\"startingFrame\"; it is left out";
     const row rows[] = {
         {"empty", "{}", 0, "", {}},
-        {"missing sheet", R"({"animationJSONFile": "nothing.json"})", 0, "",
+        {"missing sheet",
+         R"({"animationJSONFile": "nothing.json"})",
+         0,
+         "",
          {"Could not open file nothing.json in ParseAnimationJSONFile"}},
-        {"sheet name as a number", R"({"animationJSONFile": 3})", 0, "",
+        {"sheet name as a number",
+         R"({"animationJSONFile": 3})",
+         0,
+         "",
          {"ct_animation: \"animationJSONFile\" is not a string; no sheet is read"}},
-        {"set as an object", R"({"set": {"name": "a"}, "startingAnimation": "a"})", 0, "a",
-         {"ct_animation: \"set\" is not an array; the set is empty", "Error creating the animation set for a"}},
-        {"an entry without data", R"({"set": [{"name": "a"}, {"name": "b", "data": {"startingFrame": 0, "endFrame": 1, "isLooping": true, "frameDuration": 1}}]})",
-         1, "", {"ct_animation: element 0" + entryFault}},
-        {"an entry with a fractional frame", R"({"set": [{"name": "a", "data": {"startingFrame": 0.5, "endFrame": 1, "isLooping": true, "frameDuration": 1}}]})",
-         0, "", {"ct_animation: element 0" + entryFault}},
-        {"an entry with a string duration", R"({"set": [{"name": "a", "data": {"startingFrame": 0, "endFrame": 1, "isLooping": true, "frameDuration": "1"}}]})",
-         0, "", {"ct_animation: element 0" + entryFault}},
-        {"an entry without a name", R"({"set": [{"data": {"startingFrame": 0, "endFrame": 1, "isLooping": true, "frameDuration": 1}}]})",
-         0, "", {"ct_animation: element 0" + entryFault}},
+        {"set as an object",
+         R"({"set": {"name": "a"}, "startingAnimation": "a"})",
+         0,
+         "a",
+         {"ct_animation: \"set\" is not an array; the set is empty",
+          "Error creating the animation set for a"}},
+        {"an entry without data",
+         R"({"set": [{"name": "a"}, {"name": "b", "data": {"startingFrame": 0, "endFrame": 1, "isLooping": true, "frameDuration": 1}}]})",
+         1,
+         "",
+         {"ct_animation: element 0" + entryFault}},
+        {"an entry with a fractional frame",
+         R"({"set": [{"name": "a", "data": {"startingFrame": 0.5, "endFrame": 1, "isLooping": true, "frameDuration": 1}}]})",
+         0,
+         "",
+         {"ct_animation: element 0" + entryFault}},
+        {"an entry with a string duration",
+         R"({"set": [{"name": "a", "data": {"startingFrame": 0, "endFrame": 1, "isLooping": true, "frameDuration": "1"}}]})",
+         0,
+         "",
+         {"ct_animation: element 0" + entryFault}},
+        {"an entry without a name",
+         R"({"set": [{"data": {"startingFrame": 0, "endFrame": 1, "isLooping": true, "frameDuration": 1}}]})",
+         0,
+         "",
+         {"ct_animation: element 0" + entryFault}},
         {"an entry that is a number", R"({"set": [4]})", 0, "", {"ct_animation: element 0" + entryFault}},
-        {"starting name as a number", R"({"startingAnimation": 2})", 0, "",
+        {"starting name as a number",
+         R"({"startingAnimation": 2})",
+         0,
+         "",
          {"ct_animation: \"startingAnimation\" is not a string; nothing is started"}},
         {"not an object", "[1]", 0, "", {"ct_animation: the value is not an object; the animation is empty"}},
     };
@@ -198,13 +234,15 @@ TEST_F(AnimationFiles, ReadingReportsWhatItLeavesOut)
 TEST_F(AnimationFiles, WritingStoresTheStartingRunAndTheSetInNameOrder)
 {
     animationSet set{{"walk", {2, 5, 0.1f, true}}, {"Jump", {0, 1, 0.3f, false}}};
-    auto a = std::make_shared<animation>("walk", std::vector<animationFrame>{{0, 0, 1, 1}}, 4, 4, "hero.json", set);
+    auto a = std::make_shared<animation>("walk", std::vector<animationFrame>{{0, 0, 1, 1}}, 4, 4, "hero.json",
+                                         set);
     a->SetAnimation("Jump"); // the current run is not what is stored
     // The durations are the floats widened to double (0.3f is 0.300000011920928955...).
-    EXPECT_EQ(Written(a),
-              R"({"ct_animation":{"animationJSONFile":"hero.json","startingAnimation":"walk","set":[)"
-              R"({"name":"Jump","data":{"startingFrame":0,"endFrame":1,"isLooping":false,"frameDuration":0.30000001192092898}},)"
-              R"({"name":"walk","data":{"startingFrame":2,"endFrame":5,"isLooping":true,"frameDuration":0.10000000149011612}}]}})");
+    EXPECT_EQ(
+        Written(a),
+        R"({"ct_animation":{"animationJSONFile":"hero.json","startingAnimation":"walk","set":[)"
+        R"({"name":"Jump","data":{"startingFrame":0,"endFrame":1,"isLooping":false,"frameDuration":0.30000001192092898}},)"
+        R"({"name":"walk","data":{"startingFrame":2,"endFrame":5,"isLooping":true,"frameDuration":0.10000000149011612}}]}})");
 
     EXPECT_EQ(Written(std::make_shared<animation>()),
               R"({"ct_animation":{"animationJSONFile":"","startingAnimation":"","set":[]}})");

@@ -25,9 +25,10 @@ class TraceCapture
 public:
     TraceCapture()
     {
-        SetThreadTraceDiverter([this](int level, const std::string& text, const std::string& category) {
-            reports.push_back({level, text, category});
-        });
+        SetThreadTraceDiverter(
+            [this](int level, const std::string& text, const std::string& category) {
+                reports.push_back({level, text, category});
+            });
     }
     ~TraceCapture() { SetThreadTraceDiverter(nullptr); }
     TraceCapture(const TraceCapture&) = delete;

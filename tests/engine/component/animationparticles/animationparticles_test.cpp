@@ -35,13 +35,27 @@ TEST(AnimationParticlesComponent, Reading)
         {"nothing", "{}", {}, "", {}},
         {"an empty list", R"({"framesList": [], "emitterName": "dust"})", {}, "dust", {}},
         {"the first of two names", R"({"emitterName": "a", "emitterName": "b"})", {}, "a", {}},
-        {"a list that is text", R"({"framesList": "3", "emitterName": "x"})", {}, "x",
+        {"a list that is text",
+         R"({"framesList": "3", "emitterName": "x"})",
+         {},
+         "x",
          {"ct_animationParticles: \"framesList\" is not an array; nothing is triggered"}},
-        {"elements that are no 32-bit integers", R"({"framesList": [1, 2.5, "3", 4, 3000000000]})", {1, 4}, "",
-         {"ct_animationParticles: \"framesList\" holds elements that are not 32-bit integers; they are left out"}},
-        {"a name that is a number", R"({"framesList": [1], "emitterName": 5})", {1}, "",
+        {"elements that are no 32-bit integers",
+         R"({"framesList": [1, 2.5, "3", 4, 3000000000]})",
+         {1, 4},
+         "",
+         {"ct_animationParticles: \"framesList\" holds elements that are not 32-bit integers; they are left "
+          "out"}},
+        {"a name that is a number",
+         R"({"framesList": [1], "emitterName": 5})",
+         {1},
+         "",
          {"ct_animationParticles: \"emitterName\" is not a string; no emitter is named"}},
-        {"not an object", "7", {}, "", {"ct_animationParticles: the value is not an object; nothing is triggered"}},
+        {"not an object",
+         "7",
+         {},
+         "",
+         {"ct_animationParticles: the value is not an object; nothing is triggered"}},
     };
     for (const row& r : rows)
     {
@@ -64,7 +78,8 @@ TEST(AnimationParticlesComponent, WritingKeepsOrderAndDuplicatesAndReadsBack)
     d.SetObject();
     animationParticlesParser().Write(p, d);
     EXPECT_EQ(Compact(d), R"({"ct_animationParticles":{"framesList":[5,2,5,-1],"emitterName":"sparks"}})");
-    auto back = std::dynamic_pointer_cast<animationParticles>(animationParticlesParser().Parse(d[ct::animationParticles]));
+    auto back = std::dynamic_pointer_cast<animationParticles>(
+        animationParticlesParser().Parse(d[ct::animationParticles]));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->framesList, p->framesList);
     EXPECT_EQ(back->emitterName, "sparks");

@@ -40,9 +40,11 @@ void ExpectPoolInvariants(const particleEmitter& e, const std::string& when)
         ASSERT_LE(s.age, s.lifetime) << when << " slot " << k;
         const float t = s.lifetime > 0.0f ? s.age / s.lifetime : 0.0f;
         const renderInstance& d = e.instances[k];
-        ASSERT_EQ(d.transform.scale.x, (s.endScale - s.startScale) * t + s.startScale) << when << " slot " << k;
+        ASSERT_EQ(d.transform.scale.x, (s.endScale - s.startScale) * t + s.startScale)
+            << when << " slot " << k;
         const emitterSettings& S = e.settings;
-        ASSERT_EQ(d.color.w, (S.finalColor.w - S.intialColor.w) * t + S.intialColor.w) << when << " slot " << k;
+        ASSERT_EQ(d.color.w, (S.finalColor.w - S.intialColor.w) * t + S.intialColor.w)
+            << when << " slot " << k;
     }
 }
 
@@ -66,9 +68,9 @@ TEST(ParticleSimulation, QuarterSecondStepsFromTheDefaults)
         uint64_t draws; // two per spawn: the scales
     };
     const step steps[] = {
-        {1, 1, 0.15f, true, 2},  // slot 0 added and spawned into; the phase flips off
-        {2, 1, 0.4f, false, 2},  // off: nothing spawns; the phase flips on
-        {3, 3, 0.45f, true, 6},  // slots 1 and 2 spawn while the accumulator lasts
+        {1, 1, 0.15f, true, 2}, // slot 0 added and spawned into; the phase flips off
+        {2, 1, 0.4f, false, 2}, // off: nothing spawns; the phase flips on
+        {3, 3, 0.45f, true, 6}, // slots 1 and 2 spawn while the accumulator lasts
     };
     int n = 0;
     for (const step& s : steps)
@@ -465,7 +467,8 @@ TEST(ParticleSimulation, StopRestartAndClone)
     EXPECT_EQ(c.spawnAccumulator, e.spawnAccumulator);
     EXPECT_EQ(c.offPhase, e.offPhase);
     EXPECT_EQ(c.instances[0].transform.position.x, e.instances[0].transform.position.x);
-    EXPECT_NE(c.settings.particleRender.shaders.begin()->second, e.settings.particleRender.shaders.begin()->second)
+    EXPECT_NE(c.settings.particleRender.shaders.begin()->second,
+              e.settings.particleRender.shaders.begin()->second)
         << "the copy draws with its own passes";
 
     e.Stop();

@@ -18,7 +18,8 @@ namespace
 {
 std::shared_ptr<particleEmitterBundle> Read(const std::string& json)
 {
-    auto b = std::dynamic_pointer_cast<particleEmitterBundle>(particleEmitterBundleParser().Parse(ParseJson(json)));
+    auto b = std::dynamic_pointer_cast<particleEmitterBundle>(
+        particleEmitterBundleParser().Parse(ParseJson(json)));
     EXPECT_NE(b, nullptr) << json;
     return b;
 }
@@ -121,47 +122,69 @@ TEST(ParticleEmitterJson, ReadingSingleKeys)
         std::vector<std::string> reports;
     };
     const row rows[] = {
-        {"a trigger start is stopped", R"({"isStartOnTrigger": true})",
-         [](const particleEmitter& e) { return e.active == 0.0f && e.settings.isStartOnTrigger; }, {}},
-        {"no rate never spawns", R"({"particlesPerSecond": 0})",
-         [](const particleEmitter& e) { return std::isinf(e.spawnPeriod) && e.spawnPeriod > 0; }, {}},
-        {"a negative rate never spawns", R"({"particlesPerSecond": -20})",
-         [](const particleEmitter& e) { return std::isinf(e.spawnPeriod) && e.spawnPeriod > 0 && e.settings.particlesPerSecond == -20; },
+        {"a trigger start is stopped",
+         R"({"isStartOnTrigger": true})",
+         [](const particleEmitter& e) { return e.active == 0.0f && e.settings.isStartOnTrigger; },
          {}},
-        {"a colour without w has alpha 0", R"({"finalColor": {"x": 1}})",
-         [](const particleEmitter& e) {
+        {"no rate never spawns",
+         R"({"particlesPerSecond": 0})",
+         [](const particleEmitter& e) { return std::isinf(e.spawnPeriod) && e.spawnPeriod > 0; },
+         {}},
+        {"a negative rate never spawns",
+         R"({"particlesPerSecond": -20})",
+         [](const particleEmitter& e)
+         { return std::isinf(e.spawnPeriod) && e.spawnPeriod > 0 && e.settings.particlesPerSecond == -20; },
+         {}},
+        {"a colour without w has alpha 0",
+         R"({"finalColor": {"x": 1}})",
+         [](const particleEmitter& e)
+         {
              const vector4& c = e.settings.finalColor;
              return c.x == 1 && c.y == 0 && c.z == 0 && c.w == 0;
          },
          {}},
-        {"the spawn colour's own spelling", R"({"intialColor": {"x": 0.5, "y": 0.25, "z": 1, "w": 0.75}, "initialColor": {"x": 0}})",
-         [](const particleEmitter& e) { return e.settings.intialColor.x == 0.5f && e.settings.intialColor.w == 0.75f; }, {}},
-        {"the first of two names", R"({"emitterName": "a", "emitterName": "b"})",
-         [](const particleEmitter& e) { return e.settings.emitterName == "a"; }, {}},
-        {"a pool size as a double", R"({"numberOfParticles": 10.5})",
+        {"the spawn colour's own spelling",
+         R"({"intialColor": {"x": 0.5, "y": 0.25, "z": 1, "w": 0.75}, "initialColor": {"x": 0}})",
+         [](const particleEmitter& e)
+         { return e.settings.intialColor.x == 0.5f && e.settings.intialColor.w == 0.75f; },
+         {}},
+        {"the first of two names",
+         R"({"emitterName": "a", "emitterName": "b"})",
+         [](const particleEmitter& e) { return e.settings.emitterName == "a"; },
+         {}},
+        {"a pool size as a double",
+         R"({"numberOfParticles": 10.5})",
          [](const particleEmitter& e) { return e.settings.numberOfParticles == 100; },
          {"ct_particleEmitters: \"numberOfParticles\" is not a 32-bit integer; the setting keeps its value"}},
-        {"a negative pool size", R"({"numberOfParticles": -3})",
+        {"a negative pool size",
+         R"({"numberOfParticles": -3})",
          [](const particleEmitter& e) { return e.settings.numberOfParticles == 0 && e.PoolLimit() == 0; },
          {"ct_particleEmitters: \"numberOfParticles\" is negative; 0 is used"}},
-        {"a vector as an array", R"({"offset": [1, 2], "initialVelocity": 3})",
+        {"a vector as an array",
+         R"({"offset": [1, 2], "initialVelocity": 3})",
          [](const particleEmitter& e) { return e.settings.offset.x == 0 && e.settings.initialVelocity == 3; },
          {"ct_particleEmitters: \"offset\" is not an object; the setting keeps its value"}},
-        {"a number as text", R"({"totalLifetime": "5"})",
+        {"a number as text",
+         R"({"totalLifetime": "5"})",
          [](const particleEmitter& e) { return e.settings.totalLifetime == 10; },
          {"ct_particleEmitters: \"totalLifetime\" is not a number; the setting keeps its value"}},
-        {"a flag as a number", R"({"isInteractable": 1})",
+        {"a flag as a number",
+         R"({"isInteractable": 1})",
          [](const particleEmitter& e) { return !e.settings.isInteractable; },
          {"ct_particleEmitters: \"isInteractable\" is not true or false; the setting keeps its value"}},
-        {"any kind of number narrowed to float", R"({"randomAngle": 3, "randomLifetime": 0.1, "initialAngle": -9007199254740993})",
-         [](const particleEmitter& e) {
+        {"any kind of number narrowed to float",
+         R"({"randomAngle": 3, "randomLifetime": 0.1, "initialAngle": -9007199254740993})",
+         [](const particleEmitter& e)
+         {
              return e.settings.randomAngle == 3.0f && e.settings.randomLifetime == 0.1f &&
                     e.settings.initialAngle == -9007199254740992.0f;
          },
          {}},
-        {"a textured particle renderer", R"({"particleRender": {"meshID": "circle", "drawOrder": 3, "shaderList": [{"shadingType": 1}],
+        {"a textured particle renderer",
+         R"({"particleRender": {"meshID": "circle", "drawOrder": 3, "shaderList": [{"shadingType": 1}],
               "TextureShaderData": {"shaderType": 1, "textureID": "spark"}}})",
-         [](const particleEmitter& e) {
+         [](const particleEmitter& e)
+         {
              const renderer& r = e.settings.particleRender;
              if (r.meshID != "circle" || r.drawOrder != 3 || r.shaders.size() != 1)
                  return false;
@@ -190,13 +213,23 @@ TEST(ParticleEmitterJson, TheListAndItsElements)
         std::vector<std::string> reports;
     };
     const row rows[] = {
-        {"in file order", R"({"emittersList": [{"emitterName": "b"}, {"emitterName": "a"}, {}]})", {"b", "a", "default"}, {}},
+        {"in file order",
+         R"({"emittersList": [{"emitterName": "b"}, {"emitterName": "a"}, {}]})",
+         {"b", "a", "default"},
+         {}},
         {"no list", "{}", {}, {}},
-        {"a list that is a number", R"({"emittersList": 5})", {},
+        {"a list that is a number",
+         R"({"emittersList": 5})",
+         {},
          {"ct_particleEmitters: \"emittersList\" is not an array; the entity has no emitters"}},
-        {"an element that is no object", R"({"emittersList": [{"emitterName": "a"}, 3, {"emitterName": "c"}]})", {"a", "c"},
+        {"an element that is no object",
+         R"({"emittersList": [{"emitterName": "a"}, 3, {"emitterName": "c"}]})",
+         {"a", "c"},
          {"ct_particleEmitters: element 1 of \"emittersList\" is not an object; it is left out"}},
-        {"not an object", "[]", {}, {"ct_particleEmitters: the value is not an object; the entity has no emitters"}},
+        {"not an object",
+         "[]",
+         {},
+         {"ct_particleEmitters: the value is not an object; the entity has no emitters"}},
     };
     for (const row& r : rows)
     {
@@ -225,18 +258,37 @@ TEST(ParticleEmitterJson, WritingInTheStoredOrder)
     std::vector<std::string> keys;
     for (auto m = element.MemberBegin(); m != element.MemberEnd(); ++m)
         keys.push_back(m->name.GetString());
-    const std::vector<std::string> expected = {
-        "emitterName",       "isStartOnTrigger",      "isInteractable",     "particleRestitution", "initialScale",
-        "finalScale",        "randomScaleFactor",     "intialColor",        "finalColor",          "initialVelocity",
-        "rotationalVelocity", "initialAngle",         "numberOfParticles",  "totalLifetime",       "totalParticleLifetime",
-        "particlesPerSecond", "offset",               "constantAcceleration", "randomAngle",       "randomLifetime",
-        "randomPosition",    "particleOnTime",        "particleOffTime",    "particleRender"};
+    const std::vector<std::string> expected = {"emitterName",
+                                               "isStartOnTrigger",
+                                               "isInteractable",
+                                               "particleRestitution",
+                                               "initialScale",
+                                               "finalScale",
+                                               "randomScaleFactor",
+                                               "intialColor",
+                                               "finalColor",
+                                               "initialVelocity",
+                                               "rotationalVelocity",
+                                               "initialAngle",
+                                               "numberOfParticles",
+                                               "totalLifetime",
+                                               "totalParticleLifetime",
+                                               "particlesPerSecond",
+                                               "offset",
+                                               "constantAcceleration",
+                                               "randomAngle",
+                                               "randomLifetime",
+                                               "randomPosition",
+                                               "particleOnTime",
+                                               "particleOffTime",
+                                               "particleRender"};
     EXPECT_EQ(keys, expected);
 
     EXPECT_EQ(element["particleRestitution"].GetDouble(), static_cast<double>(0.3f)) << "floats are widened";
     EXPECT_TRUE(element["numberOfParticles"].IsInt());
     EXPECT_TRUE(element["particlesPerSecond"].IsInt());
-    EXPECT_EQ(Compact(element["offset"]), R"({"x":1.0,"y":2.0,"z":3.0,"w":4.0})") << "depth set in a file survives a save";
+    EXPECT_EQ(Compact(element["offset"]), R"({"x":1.0,"y":2.0,"z":3.0,"w":4.0})")
+        << "depth set in a file survives a save";
     EXPECT_EQ(Compact(element["intialColor"]), R"({"x":1.0,"y":1.0,"z":1.0,"w":1.0})");
     EXPECT_EQ(element["particleRender"]["meshID"].GetString(), std::string("unitSquare"));
 }
@@ -309,7 +361,8 @@ TEST(ParticleEmitterJson, WrittenSettingsReadBackTheSame)
     auto b = std::make_shared<particleEmitterBundle>();
     b->emitters.emplace_back(s);
     const rapidjson::Document d = Written(b);
-    auto back = std::dynamic_pointer_cast<particleEmitterBundle>(particleEmitterBundleParser().Parse(d[ct::particleEmitters]));
+    auto back = std::dynamic_pointer_cast<particleEmitterBundle>(
+        particleEmitterBundleParser().Parse(d[ct::particleEmitters]));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->emitters.size(), 1u);
     ExpectSameSettings(back->emitters[0].settings, s);
