@@ -104,4 +104,5 @@ polvane_add_tests(polvane_effects_tests
     SOURCES
         tests/engine/graphics/shaderprograms_test.cpp
         tests/engine/graphics/magnetpass_test.cpp
+        tests/engine/graphics/bloompass_test.cpp
     LIBS polvane_graphics)
