@@ -44,8 +44,8 @@ void UploadParameters(ShadingType type, const void* block, size_t bytes)
 }
 
 // Untextured records of the instances, the shared ring with them, and the draw.
-void DrawRing(shaderHandler& handler, const std::string& meshName, const std::vector<renderInstance>& instances,
-              uint32_t count)
+void DrawRing(shaderHandler& handler, const std::string& meshName,
+              const std::vector<renderInstance>& instances, uint32_t count)
 {
     if (!handler.UploadInstances(instances, count))
         return;
@@ -208,7 +208,8 @@ fieldLinePixelBlock vTBasedFieldLinesShaderHandler::MakeFieldLineBlock(const vec
     return block;
 }
 
-void vTBasedFieldLinesShaderHandler::UploadFieldLineConstants(renderer& /*r*/, const vector4& scale, float /*dt*/)
+void vTBasedFieldLinesShaderHandler::UploadFieldLineConstants(renderer& /*r*/, const vector4& scale,
+                                                              float /*dt*/)
 {
     const fieldLinePixelBlock block = MakeFieldLineBlock(scale);
     UploadParameters(ShadingType::MagFieldLines, &block, sizeof block);

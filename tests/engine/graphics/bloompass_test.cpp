@@ -39,7 +39,8 @@ TEST(BlurDistribution, TheWeightsFollowTheChosenShape)
         b.distribution = s.distribution;
         b.SetBlurDistribution();
         for (int k = 0; k < 20; ++k)
-            EXPECT_NEAR(b.passes[0].weights[k][0], s.weight(k), 1e-5f) << "distribution " << s.distribution << " k " << k;
+            EXPECT_NEAR(b.passes[0].weights[k][0], s.weight(k), 1e-5f)
+                << "distribution " << s.distribution << " k " << k;
         EXPECT_EQ(b.passes[0].weights[20][0], kUntouched) << "beyond the neighbours";
         EXPECT_EQ(b.passes[1].weights[0][0], kUntouched) << "another pass's block";
     }
@@ -78,7 +79,8 @@ TEST(BlurDistribution, TheNeighbourCountIsComparedAsAFloatAndStaysInsideTheBlock
 TEST(BlurDistribution, AnUnknownShapeLeavesTheWeightsAndIsReportedOnce)
 {
     std::vector<std::string> boxes;
-    platform::SetMessageBoxPresenter([&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    platform::SetMessageBoxPresenter([&](const std::string& text, const std::string&)
+                                     { boxes.push_back(text); });
     testsupport::ScopedWorkingDir logs;
     blurShaderHandler b = WithSentinels();
     b.distribution = 7;
@@ -87,7 +89,8 @@ TEST(BlurDistribution, AnUnknownShapeLeavesTheWeightsAndIsReportedOnce)
     platform::SetMessageBoxPresenter(nullptr);
     EXPECT_EQ(b.passes[0].weights[0][0], kUntouched);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("in SetBlurDistribution, a distro that doesn't exist was chosen"), std::string::npos);
+    EXPECT_NE(boxes[0].find("in SetBlurDistribution, a distro that doesn't exist was chosen"),
+              std::string::npos);
 }
 
 // One bright texel at (20, 20) and a dim one at (40, 30) in "bloomEntityRT"; the blur
@@ -169,7 +172,8 @@ TEST_F(BloomPass, OneBrightTexelSpreadsEvenlyThroughTheChainOfTargets)
     const std::vector<float> both = ReadTarget("bloomEntityRT");
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
-            EXPECT_NEAR(Red(both, 20 + dx, 20 + dy), row[dx + 2] * row[dy + 2], tolerance) << dx << ", " << dy;
+            EXPECT_NEAR(Red(both, 20 + dx, 20 + dy), row[dx + 2] * row[dy + 2], tolerance)
+                << dx << ", " << dy;
     EXPECT_NEAR(Red(both, 40, 30), 0.0f, tolerance) << "the dim texel is gone";
 
     // Pass 1 blurs "bloomEntityRT" again, so the glow reaches farther, and extracts nothing.

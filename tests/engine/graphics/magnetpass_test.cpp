@@ -15,12 +15,14 @@ constexpr float kTwoPi = 6.28318530718f;
 
 MagStrVectorfieldShaderHandler& Magnet(renderer& r)
 {
-    return *std::dynamic_pointer_cast<MagStrVectorfieldShaderHandler>(r.shaders.at(ShadingType::MagnetEffect));
+    return *std::dynamic_pointer_cast<MagStrVectorfieldShaderHandler>(
+        r.shaders.at(ShadingType::MagnetEffect));
 }
 
 vTBasedFieldLinesShaderHandler& FieldLines(renderer& r)
 {
-    return *std::dynamic_pointer_cast<vTBasedFieldLinesShaderHandler>(r.shaders.at(ShadingType::MagFieldLines));
+    return *std::dynamic_pointer_cast<vTBasedFieldLinesShaderHandler>(
+        r.shaders.at(ShadingType::MagFieldLines));
 }
 
 // A renderer with the two magnet passes only.
@@ -127,8 +129,8 @@ TEST(MagnetConstants, TheWarpPhaseStaysInOneTurn)
     const struct
     {
         float offset, phase;
-    } cases[] = {{0.0f, 0.0f}, {1.5f, 1.5f}, {kTwoPi + 1.0f, 1.0f}, {-1.0f, kTwoPi - 1.0f}, {NAN, 0.0f},
-                 {-INFINITY, 0.0f}};
+    } cases[] = {{0.0f, 0.0f},           {1.5f, 1.5f}, {kTwoPi + 1.0f, 1.0f},
+                 {-1.0f, kTwoPi - 1.0f}, {NAN, 0.0f},  {-INFINITY, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(WarpPhase(c.offset), c.phase, 1e-5f) << c.offset;
     const float large = WarpPhase(1.0e7f);

@@ -37,9 +37,16 @@ struct blockLayout
 const std::vector<blockLayout>& Layouts()
 {
     static const std::vector<blockLayout> layouts = {
-        {"InstancedParticles_VS.cso", "ColoredMesh_PS.cso", "Transform", sizeof(matrix4),
+        {"InstancedParticles_VS.cso",
+         "ColoredMesh_PS.cso",
+         "Transform",
+         sizeof(matrix4),
          {{"viewProjection", 0}}},
-        {"InstancedTexture_VS.cso", "TexturedMesh_PS.cso", "Transform", sizeof(matrix4), {{"viewProjection", 0}}},
+        {"InstancedTexture_VS.cso",
+         "TexturedMesh_PS.cso",
+         "Transform",
+         sizeof(matrix4),
+         {{"viewProjection", 0}}},
         {"InstancedTexture_VS.cso",
          "TexturedMesh_PS.cso",
          "Params",
@@ -182,7 +189,8 @@ TEST_F(ShaderPrograms, EveryRowOfTheTableCompilesAndLinks)
         shader* s = FindShader(type);
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->vertexShader && s->pixelShader) << static_cast<int>(type);
-        EXPECT_EQ(device->LinkShaders(*s->vertexShader, s->pixelShader.get()), gpu::kOk) << static_cast<int>(type);
+        EXPECT_EQ(device->LinkShaders(*s->vertexShader, s->pixelShader.get()), gpu::kOk)
+            << static_cast<int>(type);
     }
 }
 
