@@ -371,4 +371,19 @@ TEST_F(MagnetPass, FieldLinesDrawInsideTheRingAndNotWithoutTheirMagnetPassOrScal
     EXPECT_LT(At(Read(*TargetNamed("magStrColorsRT").targetTexture), PixelAt(1.7f, 0))[3], 0.01f);
 }
 
+TEST_F(MagnetPass, EachDrawAdvancesTheWarpOffsetByItsTime)
+{
+    MagStrVectorfieldShaderHandler& magnet = Magnet(r);
+    magnet.pixelBlock.warpSpeed = 26.0f;
+    for (int frame = 0; frame < 60; ++frame)
+        magnet.Draw(r, Body(), 1, 1.0f / 60.0f);
+    EXPECT_NEAR(magnet.pixelBlock.warpOffset, 26.0f, 1e-3f);
+    const float before = magnet.pixelBlock.warpOffset;
+    magnet.Draw(r, Body(), 1, 0.0f);
+    std::vector<renderInstance> flat = Body();
+    flat[0].transform.scale.x = 0.0f;
+    magnet.Draw(r, flat, 1, 1.0f);
+    EXPECT_EQ(magnet.pixelBlock.warpOffset, before) << "paused, then a draw that is skipped";
+}
+
 } // namespace
