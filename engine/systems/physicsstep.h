@@ -104,12 +104,14 @@ private:
         placedShape placed;
     };
 
-    // What the pair loop reads of every body, packed together.
-    struct pairView
+    // What the pair loop reads of the bodies, one array per field so that the box test
+    // runs down them without branching.
+    struct pairViews
     {
-        float minX, minY, maxX, maxY;
-        bool movable;
-        bool pole;
+        std::vector<float> minX, minY, maxX, maxY;
+        std::vector<uint8_t> pole;
+        void Clear();
+        void Add(const placedShape& placed, bool hasPole);
     };
 
     void GatherBodies(std::span<entity* const> entities);
@@ -120,8 +122,11 @@ private:
     static std::shared_ptr<transform> SharedTransform(const body& b);
 
     std::vector<body> bodies_;
-    std::vector<pairView> views_;
-    std::vector<size_t> movable_; // indices of the bodies that can move, ascending
+    pairViews all_;                 // every body, by its index
+    pairViews movableViews_;        // the bodies that can move, in list order
+    std::vector<uint32_t> movable_; // their indices
+    std::vector<uint32_t> candidates_;
+    std::vector<uint8_t> mask_;
     std::vector<solverManifold> solver_;
     placedShapeStore store_;
 };
