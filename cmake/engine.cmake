@@ -7,6 +7,10 @@ add_library(polvane_engine STATIC
     engine/levelloader.cpp
     engine/archetypefiles.cpp
     engine/systems/graphicssystem.cpp
+    engine/graphics/passlists.cpp
+    engine/graphics/fullscreenpasses.cpp
+    engine/graphics/debugdraw.cpp
+    engine/graphics/transformdebugdraw.cpp
     engine/systems/entitygraphicssystem.cpp
     engine/systems/leveleditorsystem.cpp
     engine/systems/inputsystem.cpp
@@ -64,6 +68,28 @@ polvane_add_tests(polvane_input_tests
         tests/engine/input/gamepadinput_test.cpp
         tests/engine/systems/inputsystem_test.cpp
     LIBS polvane_engine)
+
+# The graphics frame: render lists and their order, the full-screen passes, debug drawing,
+# whole frames on hidden windows read back and compared.
+polvane_add_tests(polvane_frame_tests
+    SOURCES
+        tests/engine/graphics/passlists_test.cpp
+        tests/engine/graphics/debugdraw_test.cpp
+        tests/engine/systems/graphicssystem_test.cpp
+        tests/engine/systems/splashscreen_test.cpp
+    LIBS polvane_engine)
+target_compile_definitions(polvane_frame_tests PRIVATE POLVANE_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+
+# The real program on the bundled GameData under a virtual X display; the screenshot it
+# takes is kept in the build folder.
+add_test(NAME polvane_screenshot
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/systems/run-screenshot.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR}
+            ${CMAKE_BINARY_DIR}/artefacts/screenshot.png)
+set_tests_properties(polvane_screenshot PROPERTIES TIMEOUT 180)
+
+# Makes the splash screen's images (tools/splashart).
+add_executable(polvane_splashart tools/splashart/splashart.cpp)
+target_link_libraries(polvane_splashart PRIVATE PkgConfig::STB)
 
 # The real program under a virtual X display on a tiny GameData: it runs a few frames,
 # quits on SIGTERM as on a closed window, exits with 0 and saves its window placement.
