@@ -132,17 +132,23 @@ void graphicsSystem::InitOnWindow(SDL_Window* target)
         AddShutdownRelease(ReleaseAtShutdown);
     }
     liveGraphics = this;
-    SetPresentHook(
-        []
-        {
-            if (swapChain)
-                swapChain->Present(0, 0);
-        });
+    // Without a swap chain there is nothing to present, and whatever presents instead
+    // (a test's counter) stays in place.
+    presentInstalled = swapChain != nullptr;
+    if (presentInstalled)
+        SetPresentHook(
+            []
+            {
+                if (swapChain)
+                    swapChain->Present(0, 0);
+            });
 }
 
 void graphicsSystem::ReleaseGraphics()
 {
-    SetPresentHook(nullptr);
+    if (presentInstalled)
+        SetPresentHook(nullptr);
+    presentInstalled = false;
     drawQueue.clear();
     warpItems.clear();
     nonWarpItems.clear();

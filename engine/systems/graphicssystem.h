@@ -76,4 +76,5 @@ private:
 
     SDL_Window* window = nullptr;
     bool firstFrame = true;
+    bool presentInstalled = false;
 };
