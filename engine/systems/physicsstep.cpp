@@ -273,9 +273,9 @@ void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOu
         manifolds[k].Initialize(dt);
         PrepareSolver(manifolds[k], solver_[k]);
     }
+    schedule_.Build(solver_);
     for (int pass = 0; pass < cSolverPasses; ++pass)
-        for (const solverManifold& s : solver_)
-            SolverPass(s);
+        schedule_.Pass();
     for (manifold& m : manifolds)
         PositionalCorrection(m);
 

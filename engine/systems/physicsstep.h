@@ -128,5 +128,6 @@ private:
     std::vector<uint32_t> candidates_;
     std::vector<uint8_t> mask_;
     std::vector<solverManifold> solver_;
+    solverSchedule schedule_;
     placedShapeStore store_;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -76,17 +77,30 @@ void PrepareSolver(const manifold& m, solverManifold& s)
     }
 }
 
-void SolverPass(const solverManifold& s)
+namespace
 {
-    rigidBody& a = *s.a;
-    rigidBody& b = *s.b;
-    const vector4& normal = s.normal;
-    // Every contact of this pass sees the motion as it was when the pass began.
-    const vector4 vA = a.velocity;
-    const vector4 vB = b.velocity;
-    const float wA = a.angularVelocity;
-    const float wB = b.angularVelocity;
+// What one pass changes in its two bodies, worked out from their motion at the start of
+// the pass: per contact the normal then the friction change of A, then of B.
+struct passChanges
+{
+    struct perContact
+    {
+        float aNormalX, aNormalY, aNormalSpin, bNormalX, bNormalY, bNormalSpin;
+        float aFrictionX, aFrictionY, aFrictionSpin, bFrictionX, bFrictionY, bFrictionSpin;
+    };
+    uint32_t contacts = 0; // how many contacts the pass resolved before it ended
+    perContact change[2];
+};
 
+// Every contact of a pass sees the motion as it was when the pass began, so all that a
+// pass does follows from that motion and the record alone.
+inline void ComputeChanges(const solverManifold& s, const vector4& vA, const vector4& vB, float wA, float wB,
+                           passChanges& out)
+{
+    const rigidBody& a = *s.a;
+    const rigidBody& b = *s.b;
+    const vector4& normal = s.normal;
+    out.contacts = 0;
     for (uint32_t i = 0; i < s.contactCount; ++i)
     {
         const solverContact& c = s.contacts[i];
@@ -99,37 +113,139 @@ void SolverPass(const solverManifold& s)
 
         const float perDen = -(1.0f + s.restitution) * vn / c.den;
         const float j = s.countIsExact ? perDen * s.countFactor : perDen / s.count;
-        const vector4 impulse = normal * j;
-
         // Impulses act in the plane only: a normal carries z from the bodies' depths, and
         // pushing along it would let a body drift in depth after the contact ends.
-        a.velocity.x -= a.inverseMass * impulse.x;
-        a.velocity.y -= a.inverseMass * impulse.y;
-        if (!a.rotationalLock)
-            a.angularVelocity += a.inverseInertia * (c.rAx * -impulse.y - c.rAy * -impulse.x);
-        b.velocity.x += b.inverseMass * impulse.x;
-        b.velocity.y += b.inverseMass * impulse.y;
-        if (!b.rotationalLock)
-            b.angularVelocity += b.inverseInertia * (c.rBx * impulse.y - c.rBy * impulse.x);
+        const vector4 impulse = normal * j;
 
         // Friction along the sliding direction of the same relative velocity.
         vector4 tangent = rv - normal * vn;
         NormalizeInPlace(tangent);
         const float tangentPerDen = Dot2(rv, tangent) / c.den;
         const float jt = s.countIsExact ? tangentPerDen * s.countFactor : tangentPerDen / s.count;
-        vector4 frictionImpulse = tangent * jt;
+        vector4 friction = tangent * jt;
         if (!(s.staticFriction * j > std::fabs(j)))
-            frictionImpulse = frictionImpulse * s.dynamicFactor;
+            friction = friction * s.dynamicFactor;
 
-        a.velocity.x += a.inverseMass * frictionImpulse.x;
-        a.velocity.y += a.inverseMass * frictionImpulse.y;
-        if (!a.rotationalLock)
-            a.angularVelocity += a.inverseInertia * (c.rAx * frictionImpulse.y - c.rAy * frictionImpulse.x);
-        b.velocity.x -= b.inverseMass * frictionImpulse.x;
-        b.velocity.y -= b.inverseMass * frictionImpulse.y;
-        if (!b.rotationalLock)
-            b.angularVelocity += b.inverseInertia * (c.rBx * -frictionImpulse.y - c.rBy * -frictionImpulse.x);
+        passChanges::perContact& d = out.change[i];
+        d.aNormalX = a.inverseMass * impulse.x;
+        d.aNormalY = a.inverseMass * impulse.y;
+        d.aNormalSpin = a.inverseInertia * (c.rAx * -impulse.y - c.rAy * -impulse.x);
+        d.bNormalX = b.inverseMass * impulse.x;
+        d.bNormalY = b.inverseMass * impulse.y;
+        d.bNormalSpin = b.inverseInertia * (c.rBx * impulse.y - c.rBy * impulse.x);
+        d.aFrictionX = a.inverseMass * friction.x;
+        d.aFrictionY = a.inverseMass * friction.y;
+        d.aFrictionSpin = a.inverseInertia * (c.rAx * friction.y - c.rAy * friction.x);
+        d.bFrictionX = b.inverseMass * friction.x;
+        d.bFrictionY = b.inverseMass * friction.y;
+        d.bFrictionSpin = b.inverseInertia * (c.rBx * -friction.y - c.rBy * -friction.x);
+        out.contacts = i + 1;
     }
+}
+
+// The changes, in the order the contacts are resolved; a locked body does not turn.
+inline void ApplyChanges(const solverManifold& s, const passChanges& changes)
+{
+    rigidBody& a = *s.a;
+    rigidBody& b = *s.b;
+    for (uint32_t i = 0; i < changes.contacts; ++i)
+    {
+        const passChanges::perContact& d = changes.change[i];
+        a.velocity.x -= d.aNormalX;
+        a.velocity.y -= d.aNormalY;
+        if (!a.rotationalLock)
+            a.angularVelocity += d.aNormalSpin;
+        b.velocity.x += d.bNormalX;
+        b.velocity.y += d.bNormalY;
+        if (!b.rotationalLock)
+            b.angularVelocity += d.bNormalSpin;
+        a.velocity.x += d.aFrictionX;
+        a.velocity.y += d.aFrictionY;
+        if (!a.rotationalLock)
+            a.angularVelocity += d.aFrictionSpin;
+        b.velocity.x -= d.bFrictionX;
+        b.velocity.y -= d.bFrictionY;
+        if (!b.rotationalLock)
+            b.angularVelocity += d.bFrictionSpin;
+    }
+}
+} // namespace
+
+void SolverPass(const solverManifold& s)
+{
+    passChanges changes;
+    ComputeChanges(s, s.a->velocity, s.b->velocity, s.a->angularVelocity, s.b->angularVelocity, changes);
+    ApplyChanges(s, changes);
+}
+
+void SolverPassGroup(const solverManifold* group, size_t count)
+{
+    // No body is in two of the group's manifolds, so each one's pass reads the motion it
+    // would read after the others' passes: taking them side by side changes nothing.
+    passChanges changes[cMaxSolverGroup];
+    const size_t n = count < cMaxSolverGroup ? count : cMaxSolverGroup;
+    for (size_t k = 0; k < n; ++k)
+    {
+        const solverManifold& s = group[k];
+        ComputeChanges(s, s.a->velocity, s.b->velocity, s.a->angularVelocity, s.b->angularVelocity,
+                       changes[k]);
+    }
+    for (size_t k = 0; k < n; ++k)
+        ApplyChanges(group[k], changes[k]);
+}
+
+uint32_t& solverSchedule::WaveOf(const rigidBody* body)
+{
+    // Open addressing over a table at most half full.
+    size_t slot = (reinterpret_cast<uintptr_t>(body) >> 4) * 0x9E3779B97F4A7C15ull & tableMask_;
+    while (table_[slot].first && table_[slot].first != body)
+        slot = (slot + 1) & tableMask_;
+    table_[slot].first = body;
+    return table_[slot].second;
+}
+
+void solverSchedule::Build(const std::vector<solverManifold>& records)
+{
+    const size_t count = records.size();
+    size_t tableSize = 16;
+    while (tableSize < 4 * count)
+        tableSize *= 2;
+    table_.assign(tableSize, {nullptr, 0});
+    tableMask_ = tableSize - 1;
+
+    wave_.resize(count);
+    uint32_t lastWave = 0;
+    for (size_t k = 0; k < count; ++k)
+    {
+        // The table is sized up front, so neither look-up moves the other's entry.
+        uint32_t& waveA = WaveOf(records[k].a);
+        uint32_t& waveB = WaveOf(records[k].b);
+        const uint32_t wave = std::max(waveA, waveB) + 1;
+        waveA = wave;
+        waveB = wave;
+        wave_[k] = wave;
+        lastWave = std::max(lastWave, wave);
+    }
+
+    // Wave by wave, each wave's records in their own order.
+    waveStart_.assign(lastWave + 2, 0);
+    for (size_t k = 0; k < count; ++k)
+        ++waveStart_[wave_[k] + 1];
+    for (size_t w = 1; w < waveStart_.size(); ++w)
+        waveStart_[w] += waveStart_[w - 1];
+    ordered.resize(count);
+    groups.clear();
+    for (uint32_t w = 1; w <= lastWave; ++w)
+        for (uint32_t first = waveStart_[w]; first < waveStart_[w + 1]; first += cMaxSolverGroup)
+            groups.push_back({first, std::min<uint32_t>(cMaxSolverGroup, waveStart_[w + 1] - first)});
+    for (size_t k = 0; k < count; ++k)
+        ordered[waveStart_[wave_[k]]++] = records[k];
+}
+
+void solverSchedule::Pass() const
+{
+    for (const group& g : groups)
+        SolverPassGroup(ordered.data() + g.first, g.count);
 }
 
 void manifold::ApplyImpulse()

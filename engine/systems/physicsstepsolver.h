@@ -7,7 +7,10 @@
 // and a lone manifold resolve a contact with the very same arithmetic.
 #include "math/polygonshape.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class rigidBody;
 
@@ -39,3 +42,41 @@ void PrepareSolver(const manifold& m, solverManifold& s);
 
 // One pass over the record's contacts (manifold::ApplyImpulse).
 void SolverPass(const solverManifold& s);
+
+// The most records passed side by side.
+inline constexpr size_t cMaxSolverGroup = 4;
+
+// The passes of `count` records that share no body, one after the other in effect; the
+// work of one does not wait for the one before.
+void SolverPassGroup(const solverManifold* group, size_t count);
+
+// An order for the passes over one step's records that gives exactly what the records in
+// their own order give, while letting the work of records with no body in common overlap.
+// Each record gets a wave: one more than the latest wave of the earlier records that
+// share a body with it. Taken wave by wave, every body still meets its records in their
+// own order, each from the motion the ones before left it, and the records of one wave
+// share no body, so they can be passed side by side.
+class solverSchedule
+{
+public:
+    struct group
+    {
+        uint32_t first, count; // a run of `ordered` within one wave
+    };
+
+    void Build(const std::vector<solverManifold>& records);
+
+    // One pass over every record.
+    void Pass() const;
+
+    std::vector<solverManifold> ordered;
+    std::vector<group> groups;
+
+private:
+    uint32_t& WaveOf(const rigidBody* body);
+
+    std::vector<std::pair<const rigidBody*, uint32_t>> table_; // body -> its latest wave
+    size_t tableMask_ = 0;
+    std::vector<uint32_t> wave_;
+    std::vector<uint32_t> waveStart_;
+};

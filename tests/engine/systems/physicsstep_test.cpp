@@ -5,12 +5,16 @@
 
 #include "engine/component/physics/physicsparser.h"
 #include "engine/json.h"
+#include "engine/systems/physicsstepsolver.h"
 #include "math/placement.h"
 #include "tests/engine/systems/physicssteptestsupport.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -507,6 +511,80 @@ TEST(PhysicsStepSolver, FrictionIsTheSquareRootMixAndHoldsOnlyAboveOne)
         s.m.ApplyImpulse();
         EXPECT_NEAR(s.box->velocity.x, c.expectedVx, 1e-6f) << c.name;
         EXPECT_NEAR(s.box->velocity.y, 0.0f, 1e-6f) << c.name;
+    }
+}
+
+TEST(PhysicsStepSolver, TheWaveOrderGivesExactlyWhatTheListOrderGives)
+{
+    // Random contacts among a few bodies, so that most of them share a body with another:
+    // twenty passes in list order and twenty in the schedule's order must leave every
+    // body with the same bits.
+    std::mt19937 random(7);
+    auto uniform = [&random](float low, float high)
+    { return std::uniform_real_distribution<float>(low, high)(random); };
+    for (int scene = 0; scene < 20; ++scene)
+    {
+        std::vector<std::shared_ptr<rigidBody>> bodies[2];
+        std::vector<std::shared_ptr<transform>> places;
+        for (int k = 0; k < 8; ++k)
+        {
+            auto b = std::make_shared<rigidBody>();
+            b->inverseMass = k == 0 ? 0.0f : uniform(0.2f, 2.0f);
+            b->inverseInertia = k == 0 ? 0.0f : uniform(0.5f, 8.0f);
+            b->rotationalLock = k == 3;
+            b->velocity = {uniform(-2, 2), uniform(-2, 2), 0, 0};
+            b->angularVelocity = uniform(-1, 1);
+            b->dynamicFriction = uniform(0, 0.5f);
+            b->staticFriction = uniform(0, 2);
+            bodies[0].push_back(b);
+            bodies[1].push_back(std::make_shared<rigidBody>(*b));
+            auto t = std::make_shared<transform>();
+            t->position = {uniform(-3, 3), uniform(-3, 3), 0, 0};
+            places.push_back(t);
+        }
+        std::vector<solverManifold> records[2];
+        for (int m = 0; m < 30; ++m)
+        {
+            const size_t a = random() % 8;
+            const size_t b = m == 5 ? a : random() % 8; // one record holds the same body twice
+            const float angle = uniform(0, 6.3f);
+            const uint32_t contactCount = 1 + random() % 2;
+            const vector4 p0{uniform(-3, 3), uniform(-3, 3), 0, 0};
+            const vector4 p1{uniform(-3, 3), uniform(-3, 3), 0, 0};
+            for (int copy = 0; copy < 2; ++copy)
+            {
+                manifold made(bodies[copy][a], places[a], bodies[copy][b], places[b]);
+                made.normal = {std::cos(angle), std::sin(angle), 0, 0};
+                made.contactCount = contactCount;
+                made.contacts[0] = p0;
+                made.contacts[1] = p1;
+                made.Initialize(dt);
+                solverManifold r;
+                PrepareSolver(made, r);
+                records[copy].push_back(r);
+            }
+        }
+        solverSchedule schedule;
+        schedule.Build(records[1]);
+        EXPECT_LT(schedule.groups.size(), records[1].size()) << "some records are passed side by side";
+        for (int pass = 0; pass < 20; ++pass)
+        {
+            for (const solverManifold& r : records[0])
+                SolverPass(r);
+            schedule.Pass();
+        }
+        for (size_t k = 0; k < 8; ++k)
+        {
+            const rigidBody& listed = *bodies[0][k];
+            const rigidBody& waved = *bodies[1][k];
+            EXPECT_EQ(std::bit_cast<uint32_t>(listed.velocity.x), std::bit_cast<uint32_t>(waved.velocity.x))
+                << k;
+            EXPECT_EQ(std::bit_cast<uint32_t>(listed.velocity.y), std::bit_cast<uint32_t>(waved.velocity.y))
+                << k;
+            EXPECT_EQ(std::bit_cast<uint32_t>(listed.angularVelocity),
+                      std::bit_cast<uint32_t>(waved.angularVelocity))
+                << k;
+        }
     }
 }
 
