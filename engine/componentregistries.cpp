@@ -14,10 +14,10 @@
 #include "engine/component/parent/parentparser.h"
 #include "engine/component/physics/physics.h"
 #include "engine/component/physics/physicsparser.h"
-#include "engine/component/sound/sound.h"
-#include "engine/component/sound/soundparser.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/component/renderer/rendererparser.h"
+#include "engine/component/sound/sound.h"
+#include "engine/component/sound/soundparser.h"
 #include "engine/component/transform/transformparser.h"
 #include "engine/componentkeys.h"
 
