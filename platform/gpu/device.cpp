@@ -104,6 +104,35 @@ std::string Hex(uint32_t value)
     return text;
 }
 
+// A new framebuffer with the texture as its one attachment. The draw binding is put back
+// to `restore`; on failure the framebuffer is deleted and its status says why, the
+// incomplete status following `incompleteText`.
+Status AttachToNewFramebuffer(GLuint textureName, GLenum attachment, GLuint restore, const std::string& what,
+                              const std::string& incompleteText, GLuint& framebuffer)
+{
+    ClearGLErrors();
+    framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, textureName, 0);
+    if (attachment == GL_DEPTH_ATTACHMENT)
+    {
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    const GLenum complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, restore);
+    Status status = CheckGL(what);
+    if (!Failed(status) && complete != GL_FRAMEBUFFER_COMPLETE)
+        status = Fail(kIncompleteFramebuffer, incompleteText + Hex(complete));
+    if (Failed(status))
+    {
+        glDeleteFramebuffers(1, &framebuffer);
+        framebuffer = 0;
+    }
+    return status;
+}
+
 bool HasVersionOr(int version, const char* extension)
 {
     return epoxy_gl_version() >= version || epoxy_has_gl_extension(extension);
@@ -307,23 +336,13 @@ Status Device::CreateRenderTargetView(const std::shared_ptr<Texture2D>& texture,
         return Fail(kInvalidArgument, "the texture was not made to be a render target");
     if (!state->Enter())
         return Fail(kDeviceLost);
-    ClearGLErrors();
     GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->name, 0);
-    const GLenum complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state->drawFramebuffer);
-    Status status = CheckGL("creating a render-target view");
-    if (!Failed(status) && complete != GL_FRAMEBUFFER_COMPLETE)
-        status =
-            Fail(kIncompleteFramebuffer, "format " + std::to_string(static_cast<int>(texture->desc.format)) +
-                                             " gives framebuffer status " + Hex(complete));
-    if (Failed(status))
-    {
-        glDeleteFramebuffers(1, &framebuffer);
+    const std::string incomplete =
+        "format " + std::to_string(static_cast<int>(texture->desc.format)) + " gives framebuffer status ";
+    if (Status status = AttachToNewFramebuffer(texture->name, GL_COLOR_ATTACHMENT0, state->drawFramebuffer,
+                                               "creating a render-target view", incomplete, framebuffer);
+        Failed(status))
         return status;
-    }
     view.reset(new RenderTargetView(state, texture, framebuffer));
     return kOk;
 }
@@ -338,23 +357,12 @@ Status Device::CreateDepthStencilView(const std::shared_ptr<Texture2D>& texture,
         return Fail(kInvalidArgument, "the texture was not made to be a depth buffer");
     if (!state->Enter())
         return Fail(kDeviceLost);
-    ClearGLErrors();
     GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture->name, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const GLenum complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state->drawFramebuffer);
-    Status status = CheckGL("creating a depth-stencil view");
-    if (!Failed(status) && complete != GL_FRAMEBUFFER_COMPLETE)
-        status = Fail(kIncompleteFramebuffer, "depth framebuffer status " + Hex(complete));
-    if (Failed(status))
-    {
-        glDeleteFramebuffers(1, &framebuffer);
+    if (Status status = AttachToNewFramebuffer(texture->name, GL_DEPTH_ATTACHMENT, state->drawFramebuffer,
+                                               "creating a depth-stencil view", "depth framebuffer status ",
+                                               framebuffer);
+        Failed(status))
         return status;
-    }
     view.reset(new DepthStencilView(state, texture, framebuffer));
     return kOk;
 }
