@@ -172,8 +172,9 @@ TEST_F(WarpParameterFile, SaveIntoAMissingFolderIsReported)
 
 } // namespace
 
-// The shipped file, read from the repository root where the tests run.
-TEST(ShippedWarpParameterFile, HoldsTheRegisteredValuesAndIsWhatASaveWrites)
+// The shipped file, read from the repository root where the tests run: a visible warp,
+// and byte for byte what the editor's save would write for it.
+TEST(ShippedWarpParameterFile, HoldsTheGamesWarpAndIsWhatASaveWrites)
 {
     graphicstest::ReportCapture reports;
     const std::string shipped = testsupport::ReadText("GameData/ShaderData/warpShader");
@@ -182,7 +183,7 @@ TEST(ShippedWarpParameterFile, HoldsTheRegisteredValuesAndIsWhatASaveWrites)
     block.warpThickness = 7.0f;
     block.warpDistance = 7.0f;
     LoadWarpParameters(cFolder, block);
-    ExpectBlock(block, {1, 0, 0, 0, 0});
+    ExpectBlock(block, {1, 0.0234375f, 1, 0, 1});
 
     testsupport::ScopedWorkingDir dir;
     std::filesystem::create_directories("GameData/ShaderData");
