@@ -77,19 +77,28 @@ polvane_add_tests(polvane_frame_tests
         tests/engine/graphics/debugdraw_test.cpp
         tests/engine/systems/graphicssystem_test.cpp
         tests/engine/systems/splashscreen_test.cpp
+        tests/engine/systems/magnetdemo_test.cpp
     LIBS polvane_engine)
 target_compile_definitions(polvane_frame_tests PRIVATE POLVANE_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
 
-# The real program on the bundled GameData under a virtual X display; the screenshot it
-# takes is kept in the build folder.
+# The real program on the bundled GameData under a virtual X display, on the splash screen
+# and on the magnet demo; the screenshots it takes are kept in the build's artefacts folder.
 add_test(NAME polvane_screenshot
     COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/systems/run-screenshot.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR}
             ${CMAKE_BINARY_DIR}/artefacts/screenshot.png)
 set_tests_properties(polvane_screenshot PROPERTIES TIMEOUT 180)
+add_test(NAME polvane_demo_screenshot
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/systems/run-screenshot.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR}
+            ${CMAKE_BINARY_DIR}/artefacts/magnetdemo.png MagnetDemo)
+set_tests_properties(polvane_demo_screenshot PROPERTIES TIMEOUT 180)
 
 # Makes the splash screen's images (tools/splashart).
 add_executable(polvane_splashart tools/splashart/splashart.cpp)
 target_link_libraries(polvane_splashart PRIVATE PkgConfig::STB)
+
+# Makes the MagnetDemo level's image (tools/demoart).
+add_executable(polvane_demoart tools/demoart/demoart.cpp)
+target_link_libraries(polvane_demoart PRIVATE PkgConfig::STB)
 
 # The real program under a virtual X display on a tiny GameData: it runs a few frames,
 # quits on SIGTERM as on a closed window, exits with 0 and saves its window placement.

@@ -40,6 +40,7 @@ protected:
         std::filesystem::create_directory_symlink(repository / "GameData/Assets/Art/Images",
                                                   "GameData/Assets/Art/Images");
         std::filesystem::create_directory_symlink(repository / "GameData/Levels", "GameData/Levels");
+        PrepareGameData();
         platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&)
                                          { boxes.push_back(text); });
         currentSpace = 0;
@@ -48,6 +49,10 @@ protected:
         SetEditorOptionQuery([] { return true; });
         GpuFixture::SetUp();
     }
+
+    // More of the repository's GameData for the working folder, before the graphics
+    // start (which read the shader parameter files).
+    virtual void PrepareGameData() {}
 
     void MakeDevice() override
     {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The real program on a copy of the bundled GameData under a virtual X display: once it
 # has drawn for a few seconds, a screenshot of the screen is taken with ImageMagick's
-# import and must show a picture (many colours, the splash screen's violet and red), not
-# a blank or black screen. The PNG is kept at the given path for a person to look at.
-# Usage: run-screenshot.sh <polvane executable> <repository root> <screenshot.png>
+# import and must show the level's picture, not a blank or black screen. The PNG is kept
+# at the given path for a person to look at.
+# The program always starts on SplashScreen; to show another bundled level, the copy's
+# SplashScreen folder is given that level's files.
+# Usage: run-screenshot.sh <polvane executable> <repository root> <screenshot.png> [level]
 set -uo pipefail
 program=$(realpath "$1")
 root=$2
 shot=$(realpath -m "$3")
+level=${4:-SplashScreen}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,6 +18,12 @@ fail() { echo "screenshot: $*" >&2; [ -f "$work/output.log" ] && sed 's/^/  | /'
 command -v import >/dev/null || fail "ImageMagick's import is missing (tools/install-deps installs it)"
 
 cp -r "$root/GameData" "$work/GameData"
+if [ "$level" != SplashScreen ]; then
+    [ -d "$root/GameData/Levels/$level" ] || fail "no level folder GameData/Levels/$level"
+    grep -q "\"$level\"" "$root/GameData/levels.json" || fail "the level list does not name $level"
+    rm -rf "$work/GameData/Levels/SplashScreen"
+    cp -r "$root/GameData/Levels/$level" "$work/GameData/Levels/SplashScreen"
+fi
 find "$work/GameData/Logs" -type f -name '*.log' -delete
 rm -f "$work/GameData/properties.json"
 mkdir -p "$(dirname "$shot")"
@@ -46,12 +55,34 @@ env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 800x600x24" "$work/session.sh" 
 [ -f "$shot" ] || fail "no screenshot was taken"
 code=$(cat "$work/exit" 2>/dev/null || echo missing)
 [ "$code" = 0 ] || fail "exit code $code after the quit"
+# The bundled data is read without a single report.
+logs=$(find "$work/GameData/Logs" -type f -name '*.log')
+[ -z "$logs" ] || fail "the run reported: $(for f in $logs; do echo "$f:"; cat "$f"; done)"
 
 colours=$(identify -format '%k' "$shot") || fail "the screenshot cannot be read"
 [ "$colours" -ge 16 ] || fail "the screenshot is blank: $colours colours"
-# The background's violet fills most of the screen; the magnet is red.
-violet=$(convert "$shot" -fx 'b > 0.15 && b > g + 0.08 ? 1 : 0' -format '%[fx:mean]' info:)
-red=$(convert "$shot" -fx 'r > 0.6 && g < 0.3 ? 1 : 0' -format '%[fx:mean]' info:)
-awk -v v="$violet" 'BEGIN { exit !(v > 0.5) }' || fail "too little of the background shows: $violet"
-awk -v r="$red" 'BEGIN { exit !(r > 0.002) }' || fail "the magnet does not show: $red"
-echo "screenshot: ok ($colours colours, violet $violet, red $red) -> $shot"
+share() { convert "$shot" -fx "$1 ? 1 : 0" -format '%[fx:mean]' info:; }
+above() { awk -v v="$1" -v m="$2" 'BEGIN { exit !(v > m) }'; }
+case "$level" in
+SplashScreen)
+    # The background's violet fills most of the screen; the magnet is red.
+    violet=$(share 'b > 0.15 && b > g + 0.08')
+    red=$(share 'r > 0.6 && g < 0.3')
+    above "$violet" 0.5 || fail "too little of the background shows: $violet"
+    above "$red" 0.002 || fail "the magnet does not show: $red"
+    echo "screenshot: ok ($colours colours, violet $violet, red $red) -> $shot"
+    ;;
+MagnetDemo)
+    # The two bodies, red and blue; the pickup's glow, pale yellow; the tinted rings.
+    red=$(share 'r > 0.6 && g < 0.3 && b < 0.3')
+    blue=$(share 'b > 0.6 && r < 0.3')
+    glow=$(share 'r > 0.9 && g > 0.75 && b > 0.4')
+    above "$red" 0.01 || fail "the positive magnet does not show: $red"
+    above "$blue" 0.01 || fail "the negative magnet does not show: $blue"
+    above "$glow" 0.002 || fail "the pickup does not glow: $glow"
+    echo "screenshot: ok ($colours colours, red $red, blue $blue, glow $glow) -> $shot"
+    ;;
+*)
+    echo "screenshot: ok ($colours colours) -> $shot"
+    ;;
+esac
