@@ -7,6 +7,7 @@
 #include "engine/json.h"
 #include "engine/systems/physicsstepsolver.h"
 #include "math/placement.h"
+#include "tests/engine/component/physics/physicstestsupport.h"
 #include "tests/engine/systems/physicssteptestsupport.h"
 
 #include <bit>
@@ -21,6 +22,7 @@
 using physicstest::BodyOf;
 using physicstest::bodyRecipe;
 using physicstest::dt;
+using physicstest::TraceCapture;
 using physicstest::TransformOf;
 using physicstest::world;
 
@@ -849,7 +851,12 @@ TEST(PhysicsStepRobustness, BadNumbersGiveNoNaNAndNoCrash)
     world w;
     w.Add(Floor());
     entity& readBox = w.Add(Box({0, 0.9f, 0, 0}, "read"));
-    readBox.SetComponent(ct::physics, physicsParser().Parse(d));
+    {
+        TraceCapture reports;
+        readBox.SetComponent(ct::physics, physicsParser().Parse(d));
+        EXPECT_EQ(reports.reports.size(), 3u);
+        EXPECT_TRUE(reports.Mentions("\"density\" is negative"));
+    }
     entity& falling = w.Add(Box({0.2f, 1.8f, 0, 0}, "falling"));
     // Set at run time, past the reader.
     BodyOf(falling).staticFriction = -3.0f;
