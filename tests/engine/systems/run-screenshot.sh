@@ -73,7 +73,7 @@ SplashScreen)
     echo "screenshot: ok ($colours colours, violet $violet, red $red) -> $shot"
     ;;
 MagnetDemo)
-    # The two bodies, red and blue; the pickup's glow, pale yellow; the tinted rings.
+    # The two bodies, red and blue, and the pickup's glow, pale yellow.
     red=$(share 'r > 0.6 && g < 0.3 && b < 0.3')
     blue=$(share 'b > 0.6 && r < 0.3')
     glow=$(share 'r > 0.9 && g > 0.75 && b > 0.4')
