@@ -92,6 +92,10 @@ add_test(NAME polvane_demo_screenshot
             ${CMAKE_BINARY_DIR}/artefacts/magnetdemo.png MagnetDemo)
 set_tests_properties(polvane_demo_screenshot PROPERTIES TIMEOUT 180)
 
+# One whole frame of a bundled level on the GL driver (run from the repository root).
+polvane_add_benchmark(frame SOURCES bench/frame.cpp LIBS polvane_engine)
+set_target_properties(frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
 # Makes the splash screen's images (tools/splashart).
 add_executable(polvane_splashart tools/splashart/splashart.cpp)
 target_link_libraries(polvane_splashart PRIVATE PkgConfig::STB)
