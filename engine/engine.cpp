@@ -20,8 +20,8 @@ std::vector<std::function<void()>>& Releases()
     static std::vector<std::function<void()>> releases;
     return releases;
 }
+} // namespace
 
-// Everything that may still hold GPU or sound objects goes while their owners live.
 void ReleaseSharedObjects()
 {
     for (int space = 0; space < spaceCount; ++space)
@@ -30,7 +30,6 @@ void ReleaseSharedObjects()
     for (const auto& release : Releases())
         release();
 }
-} // namespace
 
 engine::engine() : running(true)
 {

@@ -35,5 +35,10 @@ private:
 // and the archetype cache is emptied.
 void AddShutdownRelease(std::function<void()> release);
 
+// What the run hands to the manager's Shutdown: every space's entities are deleted, the
+// archetype cache is emptied, then the registered releases run. Also for tests that drive
+// a manager of their own.
+void ReleaseSharedObjects();
+
 // Writes GameData/properties.json: the window's outer size and restored position.
 void SaveWindowProperties();
