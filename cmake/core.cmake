@@ -18,6 +18,8 @@ add_library(polvane_core STATIC
     engine/component/parent/parent.cpp
     engine/component/parent/parentparser.cpp
     engine/component/opaque/opaquejson.cpp
+    engine/component/button/button.cpp
+    engine/component/button/buttonparser.cpp
     math/vector4.cpp
     math/matrix4.cpp
 )

@@ -43,6 +43,7 @@ polvane_add_tests(polvane_core_tests
         tests/engine/jsonread_test.cpp
         tests/engine/component/transform/transform_test.cpp
         tests/engine/component/opaque/opaquejson_test.cpp
+        tests/engine/component/button/buttonparser_test.cpp
         tests/math/vector4_test.cpp
         tests/engine/entitysystem_test.cpp
         tests/engine/systems/mailboxsystem_test.cpp

@@ -5,6 +5,8 @@
 #include "engine/component/animationparticles/animationparticles.h"
 #include "engine/component/animationparticles/animationparticlesparser.h"
 #include "engine/component/animationsfx/animationsfxparser.h"
+#include "engine/component/button/button.h"
+#include "engine/component/button/buttonparser.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
 #include "engine/component/opaque/opaquejson.h"
@@ -43,7 +45,7 @@ ParserFactory::ParserFactory()
     Register(ct::animation, std::make_shared<animationParser>());
     Register(ct::sound, std::make_shared<soundParser>());
     Register(ct::collisionTable, std::make_shared<collisionTableParser>());
-    Register(ct::button, Opaque(ct::button));
+    Register(ct::button, std::make_shared<buttonParser>());
     Register(ct::parent, std::make_shared<parentParser>());
     Register(ct::particleEmitters, std::make_shared<particleEmitterBundleParser>());
     Register(ct::animationSfx, std::make_shared<animationSfxParser>());
@@ -61,7 +63,7 @@ EmptyObjFactory::EmptyObjFactory()
     Register(ct::sound, std::make_shared<allocator<sound>>());
     Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
     Register(ct::behaviorBundle, opaque);
-    Register(ct::button, opaque);
+    Register(ct::button, std::make_shared<allocator<button>>());
     Register(ct::parent, std::make_shared<allocator<parent>>());
     Register(ct::particleEmitters, std::make_shared<allocator<particleEmitterBundle>>());
     Register(ct::animationParticles, std::make_shared<allocator<animationParticles>>());
