@@ -17,6 +17,8 @@ add_library(polvane_core STATIC
     engine/component/transform/transformparser.cpp
     engine/component/parent/parent.cpp
     engine/component/parent/parentparser.cpp
+    engine/component/cameraweight/cameraweight.cpp
+    engine/component/cameraweight/cameraweightparser.cpp
     engine/component/opaque/opaquejson.cpp
     engine/component/button/button.cpp
     engine/component/button/buttonparser.cpp

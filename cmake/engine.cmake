@@ -44,6 +44,7 @@ polvane_add_tests(polvane_core_tests
         tests/engine/component/transform/transform_test.cpp
         tests/engine/component/opaque/opaquejson_test.cpp
         tests/engine/component/button/buttonparser_test.cpp
+        tests/engine/component/cameraweight/cameraweight_test.cpp
         tests/math/vector4_test.cpp
         tests/engine/entitysystem_test.cpp
         tests/engine/systems/mailboxsystem_test.cpp

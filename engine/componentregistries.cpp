@@ -7,6 +7,8 @@
 #include "engine/component/animationsfx/animationsfxparser.h"
 #include "engine/component/button/button.h"
 #include "engine/component/button/buttonparser.h"
+#include "engine/component/cameraweight/cameraweight.h"
+#include "engine/component/cameraweight/cameraweightparser.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
 #include "engine/component/opaque/opaquejson.h"
@@ -50,7 +52,7 @@ ParserFactory::ParserFactory()
     Register(ct::particleEmitters, std::make_shared<particleEmitterBundleParser>());
     Register(ct::animationSfx, std::make_shared<animationSfxParser>());
     Register(ct::animationParticles, std::make_shared<animationParticlesParser>());
-    Register(ct::cameraWeight, Opaque(ct::cameraWeight));
+    Register(ct::cameraWeight, std::make_shared<cameraWeightParser>());
 }
 
 EmptyObjFactory::EmptyObjFactory()
@@ -67,7 +69,7 @@ EmptyObjFactory::EmptyObjFactory()
     Register(ct::parent, std::make_shared<allocator<parent>>());
     Register(ct::particleEmitters, std::make_shared<allocator<particleEmitterBundle>>());
     Register(ct::animationParticles, std::make_shared<allocator<animationParticles>>());
-    Register(ct::cameraWeight, opaque);
+    Register(ct::cameraWeight, std::make_shared<allocator<cameraWeight>>());
 }
 
 bool IsComponentKey(const std::string& key)
