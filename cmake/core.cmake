@@ -4,6 +4,7 @@ add_library(polvane_core STATIC
     engine/trace.cpp
     engine/jsonfile.cpp
     engine/jsonread.cpp
+    engine/filebeingread.cpp
     engine/entarchetypefactory.cpp
     engine/entitylists.cpp
     engine/cmdlineparser.cpp
@@ -22,6 +23,9 @@ add_library(polvane_core STATIC
     engine/component/opaque/opaquejson.cpp
     engine/component/button/button.cpp
     engine/component/button/buttonparser.cpp
+    # Entities point a stored bundle's behaviours at themselves, so the bundle is core.
+    engine/component/behaviorbundle/behaviorbundle.cpp
+    engine/behaviors/behaviortype.cpp
     math/vector4.cpp
     math/matrix4.cpp
 )

@@ -16,7 +16,6 @@ add_library(polvane_engine STATIC
     engine/systems/inputsystem.cpp
     engine/systems/gamesystem.cpp
     engine/systems/physicssystem.cpp
-    engine/systems/behaviorsystem.cpp
     engine/systems/debugdrawsystem.cpp
     engine/systems/buttonsystem.cpp
     engine/systems/parentingsystem.cpp
@@ -25,6 +24,7 @@ add_library(polvane_engine STATIC
     engine/input/keys.cpp
     engine/input/gamepadinput.cpp
     engine/input/inputflags.cpp
+    ${POLVANE_GAMEPLAY_SOURCES}
 )
 target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics polvane_audio polvane_animation)
 target_link_libraries(polvane_engine PUBLIC PkgConfig::IMGUI)

@@ -1,4 +1,39 @@
-# Gameplay (subsystem 5): declared by its issue.
+# Gameplay (subsystem 5): the behaviours, the bundle's file format, the collision tables
+# with their responses (and the collision-table reader that fills a table from them),
+# and the behaviour system. The bundle itself and the type names are core (entities
+# point a stored bundle's behaviours at themselves). The behaviours reach the engine's
+# systems (physics, sound, the system manager), so the engine library builds these
+# sources itself: gameplay keeps no library of its own and no cycle with the engine.
+set(POLVANE_GAMEPLAY_SOURCES
+    engine/behaviors/behavior.cpp
+    engine/behaviors/createbehavior.cpp
+    engine/behaviors/behaviorPlayer.cpp
+    engine/behaviors/behaviorPlayerResponses.cpp
+    engine/behaviors/behaviorMovablePlatform.cpp
+    engine/behaviors/behaviorCheckpoint.cpp
+    engine/behaviors/behaviorArm.cpp
+    engine/behaviors/behaviorArmResponses.cpp
+    engine/behaviors/behaviorCamera.cpp
+    engine/behaviors/behaviorAttractor.cpp
+    engine/behaviors/behaviorRepeller.cpp
+    engine/behaviors/behaviorTimer.cpp
+    engine/behaviors/behaviorPickup.cpp
+    engine/behaviors/behaviorTutorial_Image.cpp
+    engine/behaviors/behaviorCredits.cpp
+    engine/behaviors/collisiontablefactory.cpp
+    engine/component/behaviorbundle/behaviorbundleparser.cpp
+    engine/component/collisiontable/collisiontableparser.cpp
+    engine/systems/behaviorsystem.cpp
+)
+
+# The bundle and its format, the behaviours' copies, the collision tables.
+polvane_add_tests(polvane_gameplay_tests
+    SOURCES
+        tests/engine/component/behaviorbundle/behaviorbundle_test.cpp
+        tests/engine/component/behaviorbundle/behaviorbundleparser_test.cpp
+        tests/engine/behaviors/behaviors_test.cpp
+        tests/engine/component/collisiontable/collisiontable_test.cpp
+    LIBS polvane_engine)
 
 # The headless game every gameplay and editor test drives (tests/support/gameharness.h).
 add_library(polvane_gameharness STATIC tests/support/gameharness.cpp)

@@ -1,5 +1,6 @@
 # Physics and collision: shapes and the narrow phase (math/), the physics and
-# collision-table components, and the physics debug drawer.
+# collision-table components, and the physics debug drawer. The collision-table reader
+# fills tables from the gameplay registry of responses, so it is built with gameplay.
 add_library(polvane_physics STATIC
     math/placement.cpp
     math/segmentcrossing.cpp
@@ -16,9 +17,6 @@ add_library(polvane_physics STATIC
     engine/component/physics/physicsscale.cpp
     engine/component/physics/physicsdebugdraw.cpp
     engine/component/collisiontable/collisiontable.cpp
-    engine/component/collisiontable/collisiontableparser.cpp
-    # Stands in for the gameplay registry of collision tables until gameplay provides it.
-    engine/behaviors/collisiontablefactory.cpp
     # The physics step: shapes placed once per step, the step itself, its solver.
     math/placedshape.cpp
     engine/systems/physicsstep.cpp
@@ -36,7 +34,6 @@ polvane_add_tests(polvane_physics_tests
         tests/engine/component/physics/colliderqueries_test.cpp
         tests/engine/component/physics/physicsparser_test.cpp
         tests/engine/component/physics/physicsdebugdraw_test.cpp
-        tests/engine/component/collisiontable/collisiontable_test.cpp
     LIBS polvane_physics)
 
 # The physics step: the narrow phase over placed shapes against the one over shapes, and

@@ -1,5 +1,6 @@
 #include "engine/archetypefiles.h"
 
+#include "engine/filebeingread.h"
 #include "engine/jsonfile.h"
 #include "engine/jsonread.h"
 #include "engine/levelloader.h"
@@ -36,6 +37,7 @@ std::vector<entity> archetypeFiles::Load(const std::string& name)
             continue;
         }
         templ.archetype = archetype;
+        const fileBeingReadScope reading(std::string(cArchetypeFolder) + "/" + file);
         ReadComponentMembers(document, templ);
         templates.push_back(std::move(templ));
     }

@@ -5,17 +5,18 @@
 #include "engine/component/animationparticles/animationparticles.h"
 #include "engine/component/animationparticles/animationparticlesparser.h"
 #include "engine/component/animationsfx/animationsfxparser.h"
+#include "engine/component/behaviorbundle/behaviorbundle.h"
+#include "engine/component/behaviorbundle/behaviorbundleparser.h"
 #include "engine/component/button/button.h"
 #include "engine/component/button/buttonparser.h"
 #include "engine/component/cameraweight/cameraweight.h"
 #include "engine/component/cameraweight/cameraweightparser.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
-#include "engine/component/opaque/opaquejson.h"
-#include "engine/component/particleemitters/particleemitterbundle.h"
-#include "engine/component/particleemitters/particleemitterbundleparser.h"
 #include "engine/component/parent/parent.h"
 #include "engine/component/parent/parentparser.h"
+#include "engine/component/particleemitters/particleemitterbundle.h"
+#include "engine/component/particleemitters/particleemitterbundleparser.h"
 #include "engine/component/physics/physics.h"
 #include "engine/component/physics/physicsparser.h"
 #include "engine/component/renderer/renderer.h"
@@ -29,21 +30,12 @@
 ParserFactory parserFactory;
 EmptyObjFactory emptyObjFactory;
 
-namespace
-{
-// Keys whose own class is not built yet travel as opaque JSON.
-std::shared_ptr<objectParser> Opaque(const char* key)
-{
-    return std::make_shared<opaqueJsonParser>(key);
-}
-} // namespace
-
 ParserFactory::ParserFactory()
 {
     Register(ct::transform, std::make_shared<transformParser>());
     Register(ct::physics, std::make_shared<physicsParser>());
     Register(ct::renderer, std::make_shared<rendererParser>());
-    Register(ct::behaviorBundle, Opaque(ct::behaviorBundle));
+    Register(ct::behaviorBundle, std::make_shared<behaviorBundleParser>());
     Register(ct::animation, std::make_shared<animationParser>());
     Register(ct::sound, std::make_shared<soundParser>());
     Register(ct::collisionTable, std::make_shared<collisionTableParser>());
@@ -57,14 +49,13 @@ ParserFactory::ParserFactory()
 
 EmptyObjFactory::EmptyObjFactory()
 {
-    const auto opaque = std::make_shared<opaqueJsonAllocator>();
     Register(ct::transform, std::make_shared<allocator<transform>>());
     Register(ct::physics, std::make_shared<allocator<physics>>());
     Register(ct::renderer, std::make_shared<allocator<renderer>>());
     Register(ct::animation, std::make_shared<allocator<animation>>());
     Register(ct::sound, std::make_shared<allocator<sound>>());
     Register(ct::collisionTable, std::make_shared<allocator<collisionTable>>());
-    Register(ct::behaviorBundle, opaque);
+    Register(ct::behaviorBundle, std::make_shared<allocator<behaviorBundle>>());
     Register(ct::button, std::make_shared<allocator<button>>());
     Register(ct::parent, std::make_shared<allocator<parent>>());
     Register(ct::particleEmitters, std::make_shared<allocator<particleEmitterBundle>>());

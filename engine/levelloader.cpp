@@ -5,6 +5,7 @@
 #include "engine/componentregistries.h"
 #include "engine/entarchetypefactory.h"
 #include "engine/entitylists.h"
+#include "engine/filebeingread.h"
 #include "engine/globals.h"
 #include "engine/jsonfile.h"
 #include "engine/jsonread.h"
@@ -76,6 +77,7 @@ std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::str
     // its file gave, so saving it does not lose the link to a template added later.
     if (e->archetype.empty())
         e->archetype = archetype;
+    const fileBeingReadScope reading(folder + "/" + file);
     ReadComponentMembers(document, *e);
     return e;
 }

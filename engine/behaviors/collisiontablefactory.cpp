@@ -1,25 +1,26 @@
 #include "engine/behaviors/collisiontablefactory.h"
 
-namespace
-{
-void PendingResponse(entity&, entity&) {}
-} // namespace
+#include "engine/behaviors/behaviorArm.h"
+#include "engine/behaviors/behaviorPlayer.h"
 
 collisionTableFactory::collisionTableFactory()
 {
-    const collisionResponse r = PendingResponse;
-    Register("player", {{"checkpoint", r}, {"platform", r}, {"movingPlatform", r}, {"collectible", r},
-                        {"BlueArmour", r}});
-    Register("spikes", {{"player", r}});
-    Register("checkpoint", {{"player", r}});
-    Register("platform", {{"player", r}});
-    Register("moving platform", {{"player", r}});
-    Register("level trigger", {{"player", r}});
-    Register("discs", {{"chargeableBox", r}, {"stickableWall", r}});
-    Register("chargeableBox", {{"posDisc", r}, {"negDisc", r}});
-    Register("stickableWall", {{"posDisc", r}, {"negDisc", r}});
-    Register("collectible", {{"player", r}});
-    Register("negativeArmour", {{"player", r}});
+    Register("player", {{"checkpoint", PlayerResolveCheckpoint},
+                        {"platform", PlayerResolvePlatform},
+                        {"movingPlatform", PlayerResolvePlatform},
+                        {"collectible", AddCollectible},
+                        {"BlueArmour", PlayerResolveArmour}});
+    Register("spikes", {{"player", PlayerResolveSpikes}});
+    Register("checkpoint", {{"player", PlayerResolveCheckpoint}});
+    Register("platform", {{"player", PlayerResolvePlatform}});
+    Register("moving platform", {{"player", PlayerResolvePlatform}});
+    Register("level trigger", {{"player", PlayerResolveLevelTrigger}});
+    Register("discs",
+             {{"chargeableBox", DiscResolveChargeableBox}, {"stickableWall", DiscResolveStickableWall}});
+    Register("chargeableBox", {{"posDisc", DiscResolveChargeableBox}, {"negDisc", DiscResolveChargeableBox}});
+    Register("stickableWall", {{"posDisc", DiscResolveStickableWall}, {"negDisc", DiscResolveStickableWall}});
+    Register("collectible", {{"player", AddCollectible}});
+    Register("negativeArmour", {{"player", PlayerResolveArmour}});
 }
 
 std::vector<std::string> collisionTableFactory::GetTableNames() const

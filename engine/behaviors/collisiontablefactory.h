@@ -1,9 +1,8 @@
 #pragma once
 // The registry of collision tables: for each table name, the responses keyed by the
-// other entity's table name. Its users build one when they need it.
-//
-// Until the gameplay responses exist every registered pair answers with a response that
-// does nothing; the names and pairs are already the game's.
+// other entity's table name. Its users build one when they need it. "movingPlatform",
+// "BlueArmour", "posDisc" and "negDisc" are only ever other names: an entity whose table
+// carries one answers nothing itself and is answered by the other entity's table.
 #include "engine/component/collisiontable/collisionresponse.h"
 #include "engine/factory.h"
 

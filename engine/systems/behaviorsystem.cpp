@@ -1,17 +1,32 @@
 #include "engine/systems/behaviorsystem.h"
 
 #include "engine/component/behaviorbundle/behaviorbundle.h"
+#include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/mailbox/mailbox.h"
 #include "engine/componentkeys.h"
 #include "engine/systemmanager.h"
-
-namespace
-{
-constexpr int playerBehavior = 1;
-constexpr int armBehavior = 4;
-} // namespace
+#include "engine/systems/collisionmessage.h"
 
 behaviorSystem::behaviorSystem() : entitySystem({}, {ct::behaviorBundle}) {}
+
+void behaviorSystem::Update()
+{
+    ProcessCollisions();
+}
+
+void behaviorSystem::UpdateEntity(const componentMap& /*a*/, const componentMap& b)
+{
+    ProcessCollisions();
+    auto it = b.find(ct::behaviorBundle);
+    const auto* bundle = it == b.end() ? nullptr : dynamic_cast<const behaviorBundle*>(it->second.get());
+    if (!bundle)
+        return;
+    const std::shared_ptr<behavior> current = bundle->GetBehavior(bundle->currentBehavior);
+    if (!current)
+        return;
+    current->ReceiveMessages();
+    current->BehaviorUpdate(DeltaSeconds());
+}
 
 bool behaviorSystem::ReceiveMessage(const std::shared_ptr<message>& m)
 {
@@ -21,15 +36,45 @@ bool behaviorSystem::ReceiveMessage(const std::shared_ptr<message>& m)
     return true;
 }
 
-void behaviorSystem::PostUpdate()
+void behaviorSystem::UnloadSpace(int space)
 {
-    collisionQueue.clear();
+    if (space == 0)
+        collisionQueue.clear();
+}
+
+void behaviorSystem::ProcessCollisions()
+{
+    while (!collisionQueue.empty())
+    {
+        // Held here: a response may queue further contacts, or clear the queue.
+        const std::shared_ptr<message> m = std::move(collisionQueue.front());
+        collisionQueue.pop_front();
+        const auto* contact = dynamic_cast<const messageCollisionDetected*>(m.get());
+        if (!contact || !contact->entityA || !contact->entityB)
+            continue;
+        entity& a = *contact->entityA;
+        entity& b = *contact->entityB;
+        const auto* tableA = a.Get<collisionTable>(ct::collisionTable);
+        const auto* tableB = b.Get<collisionTable>(ct::collisionTable);
+        if (!tableA || !tableB)
+            continue;
+        collisionResponse response = tableA->GetResponse(tableB->name);
+        if (!response)
+            response = tableB->GetResponse(tableA->name);
+        if (response)
+            response(a, b);
+    }
 }
 
 void behaviorSystem::SetupEntity(entity* e)
 {
     const auto* bundle = e ? e->Get<behaviorBundle>(ct::behaviorBundle) : nullptr;
-    if (!bundle || (bundle->currentType != playerBehavior && bundle->currentType != armBehavior))
+    if (!bundle || bundle->currentBehavior == bt_none)
+        return;
+    const int32_t current = bundle->currentBehavior;
+    if (const std::shared_ptr<behavior> b = bundle->GetBehavior(current))
+        b->Init();
+    if (current != bt_player && current != bt_arm)
         return;
     e->SetComponent(ct::mailbox, std::make_shared<mailbox>());
     if (auto* manager = systemManager::Instance())

@@ -42,7 +42,7 @@ std::unique_ptr<entity> WithBehavior(const std::string& name, int current)
 {
     auto e = probes::Named(name);
     auto bundle = std::make_shared<behaviorBundle>();
-    bundle->currentType = current;
+    bundle->currentBehavior = current;
     e->SetComponent(ct::behaviorBundle, bundle);
     return e;
 }

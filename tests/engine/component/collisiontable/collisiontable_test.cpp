@@ -1,3 +1,5 @@
+#include "engine/behaviors/behaviorArm.h"
+#include "engine/behaviors/behaviorPlayer.h"
 #include "engine/behaviors/collisiontablefactory.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/collisiontable/collisiontableparser.h"
@@ -43,7 +45,8 @@ TEST(CollisionTable, ReadsNameAndLevelAndWritesTheLevelOnlyForLevelTriggers)
         size_t responses;
         const char* written;
     } cases[] = {
-        {"no name", R"({})", "NONE", "", 0, "{\n    \"ct_collision_table\": {\n        \"name\": \"NONE\"\n    }\n}"},
+        {"no name", R"({})", "NONE", "", 0,
+         "{\n    \"ct_collision_table\": {\n        \"name\": \"NONE\"\n    }\n}"},
         {"level trigger", R"({"name": "level trigger", "level": "New_Vexo_Level2"})", "level trigger",
          "New_Vexo_Level2", 1,
          "{\n    \"ct_collision_table\": {\n        \"name\": \"level trigger\",\n        \"level\": "
@@ -111,7 +114,11 @@ TEST(CollisionTable, InequalityLooksAtNameResponsesAndLevel)
         {"level", [](collisionTable& t) { t.level = "B"; }, true},
         {"name", [](collisionTable& t) { t.name = "Spikes"; }, true},
         {"response function", [](collisionTable& t) { t.responses["player"] = Shove; }, true},
-        {"response key", [](collisionTable& t) { t.responses = {{"Player", Kick}}; }, true},
+        {"response key",
+         [](collisionTable& t) {
+             t.responses = {{"Player", Kick}};
+         },
+         true},
         {"extra response", [](collisionTable& t) { t.responses["disc"] = Kick; }, true},
     };
     for (const auto& c : cases)
@@ -129,11 +136,57 @@ TEST(CollisionTable, InequalityLooksAtNameResponsesAndLevel)
 TEST(CollisionTableFactory, ListsItsTablesAndAnswersEmptyForOthers)
 {
     collisionTableFactory tables;
-    const std::vector<std::string> expected = {"chargeableBox", "checkpoint", "collectible", "discs",
-                                               "level trigger", "moving platform", "negativeArmour", "platform",
-                                               "player", "spikes", "stickableWall"};
+    const std::vector<std::string> expected = {
+        "chargeableBox",  "checkpoint", "collectible", "discs",  "level trigger", "moving platform",
+        "negativeArmour", "platform",   "player",      "spikes", "stickableWall"};
     EXPECT_EQ(tables.GetTableNames(), expected);
     EXPECT_TRUE(tables.Get("posDisc").empty());
     EXPECT_EQ(tables.GetTableNames().size(), expected.size() + 1); // Get inserted the name
     EXPECT_EQ(tables.Get("discs").size(), 2u);
+}
+
+TEST(CollisionTableFactory, EveryPairAnswersWithItsNamedResponse)
+{
+    struct row
+    {
+        const char* table;
+        const char* other;
+        collisionResponse response;
+    };
+    const row rows[] = {
+        {"player", "checkpoint", PlayerResolveCheckpoint},
+        {"player", "platform", PlayerResolvePlatform},
+        {"player", "movingPlatform", PlayerResolvePlatform},
+        {"player", "collectible", AddCollectible},
+        {"player", "BlueArmour", PlayerResolveArmour},
+        {"spikes", "player", PlayerResolveSpikes},
+        {"checkpoint", "player", PlayerResolveCheckpoint},
+        {"platform", "player", PlayerResolvePlatform},
+        {"moving platform", "player", PlayerResolvePlatform},
+        {"level trigger", "player", PlayerResolveLevelTrigger},
+        {"discs", "chargeableBox", DiscResolveChargeableBox},
+        {"discs", "stickableWall", DiscResolveStickableWall},
+        {"chargeableBox", "posDisc", DiscResolveChargeableBox},
+        {"chargeableBox", "negDisc", DiscResolveChargeableBox},
+        {"stickableWall", "posDisc", DiscResolveStickableWall},
+        {"stickableWall", "negDisc", DiscResolveStickableWall},
+        {"collectible", "player", AddCollectible},
+        {"negativeArmour", "player", PlayerResolveArmour},
+    };
+    collisionTableFactory tables;
+    size_t pairs = 0;
+    for (const auto& entry : tables.Entries())
+        pairs += entry.second.size();
+    EXPECT_EQ(pairs, std::size(rows));
+    for (const row& r : rows)
+    {
+        const collisionResponseMap& map = tables.Get(r.table);
+        auto it = map.find(r.other);
+        ASSERT_NE(it, map.end()) << r.table << " / " << r.other;
+        EXPECT_EQ(it->second, r.response) << r.table << " / " << r.other;
+    }
+    // A table read from a file takes its responses from the registry by name.
+    const auto table = Read(R"({"name": "discs"})");
+    EXPECT_EQ(table->GetResponse("stickableWall"), DiscResolveStickableWall);
+    EXPECT_EQ(table->GetResponse("discs"), nullptr);
 }
