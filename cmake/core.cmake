@@ -2,8 +2,6 @@
 add_library(polvane_core STATIC
     engine/entity.cpp
     engine/trace.cpp
-    engine/jsonfile.cpp
-    engine/jsonread.cpp
     engine/filebeingread.cpp
     engine/entarchetypefactory.cpp
     engine/entitylists.cpp

@@ -8,9 +8,13 @@ add_library(polvane_soundengine STATIC
     platform/audio/output.cpp
     platform/audio/pcm.cpp
     platform/audio/system.cpp
+    platform/audio/vorbis.c
 )
-# polvane_core for the guarded JSON readers and the trace log.
-target_link_libraries(polvane_soundengine PUBLIC PkgConfig::SDL2 PkgConfig::STB polvane_core Threads::Threads)
+# The decoder's own source is third-party code: its warnings are not ours to mend.
+set_source_files_properties(platform/audio/vorbis.c PROPERTIES COMPILE_OPTIONS "-w")
+# polvane_platform for the data-file opener, the guarded JSON readers and the report sink.
+target_include_directories(polvane_soundengine SYSTEM PRIVATE ${STB_INCLUDE_DIRS})
+target_link_libraries(polvane_soundengine PUBLIC PkgConfig::SDL2 polvane_platform Threads::Threads)
 
 polvane_add_tests(polvane_soundengine_tests
     SOURCES
@@ -24,6 +28,6 @@ polvane_add_tests(polvane_soundengine_tests
         tests/platform/audio/threads_test.cpp
         tests/platform/audio/output_test.cpp
         tests/platform/audio/shippedbanks_test.cpp
-    LIBS polvane_soundengine)
+    LIBS polvane_soundengine polvane_core) # the trace log, whose reports the tests catch
 target_compile_definitions(polvane_soundengine_tests PRIVATE
     AUDIO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/platform/audio/data")

@@ -1,6 +1,7 @@
 #include "engine/trace.h"
 
 #include "platform/fs/datapath.h"
+#include "platform/report/report.h"
 #include "platform/status/statustext.h"
 #include "platform/window/messagebox.h"
 
@@ -13,6 +14,9 @@ namespace
 {
 
 thread_local TraceDiverter threadDiverter;
+
+// The platform layers report through the log wherever the log is linked in.
+[[maybe_unused]] const bool platformReportsTraced = (platform::SetReportSink(&Trace), true);
 
 const char* LogFileName(int level)
 {

@@ -1,16 +1,18 @@
 #include "engine/audio/guidslist.h"
 
-#include "platform/fs/datapath.h"
+#include "platform/fs/datafile.h"
 
-#include <fstream>
-
-std::vector<std::string> ReadGuidsPaths(const std::string& file)
+std::vector<std::string> ParseGuidsPaths(const std::string& text)
 {
     std::vector<std::string> paths;
-    std::ifstream in(platform::ResolveDataPath(file), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
+    size_t start = 0;
+    while (start < text.size())
     {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t blank = line.find(' ');
@@ -19,4 +21,12 @@ std::vector<std::string> ReadGuidsPaths(const std::string& file)
         paths.push_back(line.substr(blank + 1));
     }
     return paths;
+}
+
+std::vector<std::string> ReadGuidsPaths(const std::string& file)
+{
+    std::string text;
+    if (platform::ReadDataFile(file, platform::kSoundListDataFile, text) != platform::DataFileStatus::Ok)
+        return {};
+    return ParseGuidsPaths(text);
 }

@@ -1,7 +1,7 @@
 #include "platform/audio/bankfile.h"
 
-#include "engine/jsonfile.h"
-#include "engine/jsonread.h"
+#include "platform/json/jsonfile.h"
+#include "platform/json/jsonread.h"
 
 #include <cctype>
 #include <cmath>
@@ -14,8 +14,8 @@ namespace platform::audio::detail
 namespace
 {
 
-using rapidjson::Value;
 using jsonread::Found;
+using rapidjson::Value;
 
 bool IsGuid(const std::string& s)
 {
@@ -53,7 +53,8 @@ public:
         return false;
     }
 
-    bool String(const Value& object, const char* name, const std::string& where, std::string& out, bool required)
+    bool String(const Value& object, const char* name, const std::string& where, std::string& out,
+                bool required)
     {
         switch (jsonread::String(object, name, out))
         {
@@ -137,8 +138,8 @@ int ParameterIndex(const std::vector<ParameterDef>& parameters, const std::strin
     return -1;
 }
 
-bool ReadGains(Checker& check, const Value& owner, const std::string& where, const std::vector<ParameterDef>& parameters,
-               std::vector<GainCurve>& out)
+bool ReadGains(Checker& check, const Value& owner, const std::string& where,
+               const std::vector<ParameterDef>& parameters, std::vector<GainCurve>& out)
 {
     const Value* gain = nullptr;
     if (!check.OptObject(owner, "gain", where, &gain))
@@ -188,7 +189,8 @@ bool ReadConditions(Checker& check, const Value& layer, const std::string& where
         c.parameter = ParameterIndex(parameters, name);
         if (c.parameter < 0)
             return check.Fail(at, "names no parameter of the event");
-        if (!member.value.IsArray() || member.value.Size() != 2 || !Checker::FiniteNumber(member.value[0], c.low) ||
+        if (!member.value.IsArray() || member.value.Size() != 2 ||
+            !Checker::FiniteNumber(member.value[0], c.low) ||
             !Checker::FiniteNumber(member.value[1], c.high) || c.low > c.high)
             return check.Fail(at, "must be [low, high] with low <= high");
         out.push_back(c);
@@ -196,7 +198,8 @@ bool ReadConditions(Checker& check, const Value& layer, const std::string& where
     return true;
 }
 
-bool ReadParameters(Checker& check, const Value& event, const std::string& where, std::vector<ParameterDef>& out)
+bool ReadParameters(Checker& check, const Value& event, const std::string& where,
+                    std::vector<ParameterDef>& out)
 {
     const Value* list = nullptr;
     if (!check.OptArray(event, "parameters", where, &list))
@@ -245,8 +248,10 @@ bool ReadLayers(Checker& check, const Value& event, const std::string& where, in
         LayerDef layer;
         float start = 0.0f;
         if (!check.String(l, "sound", at, layer.sound, true) || !check.Bool(l, "loop", at, layer.loop) ||
-            !check.Number(l, "volume", at, layer.volume, false, 0.0f) || !check.Number(l, "start", at, start, false, 0.0f) ||
-            !ReadConditions(check, l, at, def.parameters, layer.when) || !ReadGains(check, l, at, def.parameters, layer.gains))
+            !check.Number(l, "volume", at, layer.volume, false, 0.0f) ||
+            !check.Number(l, "start", at, start, false, 0.0f) ||
+            !ReadConditions(check, l, at, def.parameters, layer.when) ||
+            !ReadGains(check, l, at, def.parameters, layer.gains))
             return false;
         if (layer.sound.empty())
             return check.Fail(at, "\"sound\" must not be empty");
@@ -279,8 +284,10 @@ bool ReadEvents(Checker& check, const Value& root, int sampleRate, std::vector<E
             return check.Fail(at, "an event path begins with \"event:/\"");
         if (!seen.insert(def.path).second)
             return check.Fail(at, "the event is listed twice");
-        if (!check.String(e, "bus", at, def.busPath, false) || !check.Number(e, "volume", at, def.volume, false, 0.0f) ||
-            !check.Number(e, "fadeOut", at, fadeOut, false, 0.0f) || !ReadParameters(check, e, at, def.parameters) ||
+        if (!check.String(e, "bus", at, def.busPath, false) ||
+            !check.Number(e, "volume", at, def.volume, false, 0.0f) ||
+            !check.Number(e, "fadeOut", at, fadeOut, false, 0.0f) ||
+            !ReadParameters(check, e, at, def.parameters) ||
             !ReadGains(check, e, at, def.parameters, def.gains) || !ReadLayers(check, e, at, sampleRate, def))
             return false;
         if (!StartsWith(def.busPath, "bus:/"))
@@ -313,7 +320,8 @@ bool ReadBuses(Checker& check, const Value& root, std::vector<BusDef>& out)
             return check.Fail(at, "a bus path begins with \"bus:/\" and is not the master bus \"bus:/\"");
         if (!seen.insert(def.path).second)
             return check.Fail(at, "the bus is listed twice");
-        if (!check.String(b, "parent", at, def.parentPath, false) || !check.Number(b, "volume", at, def.bankVolume, false, 0.0f))
+        if (!check.String(b, "parent", at, def.parentPath, false) ||
+            !check.Number(b, "volume", at, def.bankVolume, false, 0.0f))
             return false;
         if (!StartsWith(def.parentPath, "bus:/"))
             return check.Fail(at, "\"parent\" must be a bus path (\"bus:/...\")");
@@ -385,7 +393,8 @@ void DecodeLayers(const std::string& bankPath, int sampleRate, std::vector<Event
 
 } // namespace
 
-Result ReadBankFile(const std::string& path, int sampleRate, BankContent* out, std::vector<std::string>* problems)
+Result ReadBankFile(const std::string& path, int sampleRate, BankContent* out,
+                    std::vector<std::string>* problems)
 {
     *out = BankContent{};
     rapidjson::Document doc;
@@ -408,7 +417,8 @@ Result ReadBankFile(const std::string& path, int sampleRate, BankContent* out, s
     float version = 0;
     BankContent content;
     bool ok = doc.IsObject() || check.Fail("bank", "must be a JSON object");
-    ok = ok && check.String(doc, "format", "bank", format, true) && check.Number(doc, "version", "bank", version, true);
+    ok = ok && check.String(doc, "format", "bank", format, true) &&
+         check.Number(doc, "version", "bank", version, true);
     if (ok && format != kBankFormat)
         ok = check.Fail("bank", std::string("\"format\" must be \"") + kBankFormat + "\"");
     if (ok && version != static_cast<float>(kBankVersion))

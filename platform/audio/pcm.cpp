@@ -1,5 +1,6 @@
 #include "platform/audio/pcm.h"
 
+#include "platform/fs/datafile.h"
 #include "platform/fs/datapath.h"
 
 #include <SDL.h>
@@ -10,8 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <new>
 
 namespace platform::audio
 {
@@ -42,13 +43,86 @@ Pcm FromInterleaved(const float* data, int64_t frames, int channels)
     return pcm;
 }
 
-Result DecodeWav(const std::string& path, Pcm* out, int* rate, std::string* error)
+// Rates outside these make no sound anyone hears, and a rate near zero would make the
+// resampled sound endless; a longer sound than this is no game sound either.
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 384000;
+constexpr int64_t kMaxSeconds = 15 * 60;
+
+// What the Vorbis decoder may take while it reads one file; it takes it from this arena
+// alone, so whatever way a stream fails, dropping the arena releases everything.
+constexpr size_t kVorbisArenaBytes = size_t{4} << 20;
+
+std::string CheckRateAndLength(int rate, int64_t frames)
 {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (rate < kMinRate || rate > kMaxRate)
+        return "its rate of " + std::to_string(rate) + " Hz is outside " + std::to_string(kMinRate) + " to " +
+               std::to_string(kMaxRate) + " Hz";
+    if (frames / rate > kMaxSeconds)
+        return "it lasts longer than " + std::to_string(kMaxSeconds) + " seconds";
+    return {};
+}
+
+uint32_t LittleEndian32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
+std::string CheckWavLayout(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return "not a RIFF WAVE file";
+    bool format = false;
+    size_t at = 12;
+    while (size - at >= 8)
+    {
+        const std::string id(reinterpret_cast<const char*>(bytes + at), 4);
+        const uint32_t length = LittleEndian32(bytes + at + 4);
+        const size_t body = at + 8;
+        if (length > size - body)
+            return "its \"" + id + "\" chunk declares " + std::to_string(length) + " bytes, but only " +
+                   std::to_string(size - body) + " follow";
+        if (id == "fmt ")
+        {
+            if (length < 16)
+                return "its format chunk is too short";
+            format = true;
+        }
+        else if (id == "data")
+        {
+            if (!format)
+                return "its data chunk comes before its format chunk";
+            if (length == 0)
+                return "its data chunk is empty";
+            return {};
+        }
+        at = body + length + (length & 1);
+        if (at > size)
+            break;
+    }
+    return "it has no data chunk";
+}
+
+namespace
+{
+
+Result DecodeWav(const std::string& bytes, Pcm* out, int* rate, std::string* error)
+{
+    // SDL trusts the declared sizes and allocates them before it reads.
+    if (std::string layout = CheckWavLayout(bytes.data(), bytes.size()); !layout.empty())
+    {
+        *error = "not a WAV file that can be read: " + layout;
+        return Result::BadFormat;
+    }
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file)
     {
-        *error = "cannot open the file";
-        return Result::FileNotFound;
+        *error = std::string("cannot read the WAV file: ") + SDL_GetError();
+        return Result::BadFormat;
     }
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
@@ -58,16 +132,25 @@ Result DecodeWav(const std::string& path, Pcm* out, int* rate, std::string* erro
         *error = std::string("not a WAV file SDL can read: ") + SDL_GetError();
         return Result::BadFormat;
     }
-    if (spec.channels < 1 || spec.freq <= 0)
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    std::string problem;
+    if (spec.channels < 1 || spec.freq <= 0 || frameBytes <= 0)
+        problem = "the WAV file names no channels or no rate";
+    else if (length == 0 || !buffer)
+        problem = "the WAV file holds no samples";
+    else
+        problem = CheckRateAndLength(spec.freq, length / frameBytes);
+    if (!problem.empty())
     {
         SDL_FreeWAV(buffer);
-        *error = "the WAV file names no channels or no rate";
+        *error = problem;
         return Result::BadFormat;
     }
 
     // Only the sample format changes here, which SDL does exactly; the rate is ours.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0)
     {
         SDL_FreeWAV(buffer);
         *error = std::string("unsupported WAV sample format: ") + SDL_GetError();
@@ -94,53 +177,58 @@ Result DecodeWav(const std::string& path, Pcm* out, int* rate, std::string* erro
     return Result::Ok;
 }
 
-Result DecodeOgg(const std::string& path, Pcm* out, int* rate, std::string* error)
+Result DecodeOgg(const std::string& bytes, Pcm* out, int* rate, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        *error = "cannot open the file";
-        return Result::FileNotFound;
-    }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
     {
         *error = "empty or oversized Ogg file";
         return Result::BadFormat;
     }
+    std::vector<char> arena(kVorbisArenaBytes);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
     int vorbisError = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &vorbisError, &alloc);
     if (!vorbis)
     {
         *error = "not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(vorbisError) + ")";
         return Result::BadFormat;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.sample_rate == 0)
+    if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(kMaxRate))
     {
         stb_vorbis_close(vorbis);
-        *error = "the Ogg stream names no channels or no rate";
+        *error = "the Ogg stream names no channels or no usable rate";
         return Result::BadFormat;
     }
     const int channels = std::min(info.channels, 2);
+    const int sampleRate = static_cast<int>(info.sample_rate);
     std::vector<float> decoded;
     float chunk[4096];
     const int chunkFrames = static_cast<int>(std::size(chunk)) / channels;
+    std::string problem;
     for (;;)
     {
-        const int got = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk, chunkFrames * channels);
+        const int got =
+            stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk, chunkFrames * channels);
         if (got <= 0)
             break;
         decoded.insert(decoded.end(), chunk, chunk + got * channels);
+        // Checked as it grows: a small crafted stream can ask for hours of samples.
+        if (problem = CheckRateAndLength(sampleRate, static_cast<int64_t>(decoded.size()) / channels);
+            !problem.empty())
+            break;
     }
     stb_vorbis_close(vorbis);
-    if (decoded.empty())
+    if (problem.empty() && decoded.empty())
+        problem = "the Ogg stream holds no samples";
+    if (!problem.empty())
     {
-        *error = "the Ogg stream holds no samples";
+        *error = problem;
         return Result::BadFormat;
     }
     *out = FromInterleaved(decoded.data(), static_cast<int64_t>(decoded.size()) / channels, channels);
-    *rate = static_cast<int>(info.sample_rate);
+    *rate = sampleRate;
     return Result::Ok;
 }
 
@@ -174,6 +262,45 @@ Pcm Resample(const Pcm& in, int sourceRate, int targetRate)
     return out;
 }
 
+Result DecodeSoundBytes(const std::string& bytes, const std::string& type, int targetRate, Pcm* out,
+                        std::string* error)
+{
+    std::string ignored;
+    if (!error)
+        error = &ignored;
+    *out = Pcm{};
+    Pcm decoded;
+    int rate = 0;
+    try
+    {
+        Result result;
+        if (type == "wav")
+            result = DecodeWav(bytes, &decoded, &rate, error);
+        else if (type == "ogg")
+            result = DecodeOgg(bytes, &decoded, &rate, error);
+        else
+        {
+            *error = "unknown sound file type \"" + type + "\" (expected .wav or .ogg)";
+            return Result::BadFormat;
+        }
+        if (result != Result::Ok)
+            return result;
+        if (std::string problem = CheckRateAndLength(targetRate, 0); !problem.empty())
+        {
+            *error = "the mixer's " + problem;
+            return Result::InvalidParam;
+        }
+        *out = Resample(decoded, rate, targetRate);
+    }
+    catch (const std::bad_alloc&)
+    {
+        *out = Pcm{};
+        *error = "not enough memory to decode it";
+        return Result::BadFormat;
+    }
+    return Result::Ok;
+}
+
 Result DecodeSoundFile(const std::string& path, int targetRate, Pcm* out, std::string* error)
 {
     std::string ignored;
@@ -182,22 +309,23 @@ Result DecodeSoundFile(const std::string& path, int targetRate, Pcm* out, std::s
     *out = Pcm{};
     const std::string resolved = platform::ResolveDataPath(path);
     const std::string ext = LowerExtension(resolved);
-    Pcm decoded;
-    int rate = 0;
-    Result result;
-    if (ext == "wav")
-        result = DecodeWav(resolved, &decoded, &rate, error);
-    else if (ext == "ogg")
-        result = DecodeOgg(resolved, &decoded, &rate, error);
-    else
+    if (ext != "wav" && ext != "ogg")
     {
         *error = "unknown sound file type \"" + ext + "\" (expected .wav or .ogg)";
         return Result::BadFormat;
     }
-    if (result != Result::Ok)
-        return result;
-    *out = Resample(decoded, rate, targetRate);
-    return Result::Ok;
+    std::string bytes;
+    switch (ReadDataFile(resolved, kSoundDataFile, bytes, error))
+    {
+    case DataFileStatus::Missing:
+        *error = "cannot open the file";
+        return Result::FileNotFound;
+    case DataFileStatus::Refused:
+        return Result::FileNotFound;
+    case DataFileStatus::Ok:
+        break;
+    }
+    return DecodeSoundBytes(bytes, ext, targetRate, out, error);
 }
 
 } // namespace platform::audio

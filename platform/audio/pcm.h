@@ -13,16 +13,26 @@ namespace platform::audio
 
 struct Pcm
 {
-    int channels = 1;         // 1 or 2; mono plays on both channels at the same gain
+    int channels = 1; // 1 or 2; mono plays on both channels at the same gain
     int64_t frames = 0;
     std::vector<float> samples; // frames * channels, interleaved
 };
 
 // Decodes a .wav or .ogg file (the extension picks the decoder, case-insensitively) to
 // float at `targetRate`. Files with more than two channels keep their first two.
-// FileNotFound when the file cannot be opened, BadFormat when it cannot be decoded
-// (`error` then says why).
+// FileNotFound when the file cannot be opened or is refused by the data-file opener,
+// BadFormat when it cannot be decoded: a WAV whose chunks do not fit the file or whose
+// data chunk is empty, a rate outside 1 to 384 kHz, a sound longer than a quarter of an
+// hour (`error` then says why).
 Result DecodeSoundFile(const std::string& path, int targetRate, Pcm* out, std::string* error);
+
+// The same on a file's bytes; `type` is "wav" or "ogg".
+Result DecodeSoundBytes(const std::string& bytes, const std::string& type, int targetRate, Pcm* out,
+                        std::string* error);
+
+// Empty when the RIFF chunks of a WAV file, up to its data chunk, fit in `size` bytes
+// and the data chunk holds something; else why not.
+std::string CheckWavLayout(const void* bytes, size_t size);
 
 // Linear resampling with an exact length: round(frames * targetRate / sourceRate)
 // frames, so that loops keep their length and tones their pitch.

@@ -210,8 +210,9 @@ public:
     // Reads a bank file and decodes its sounds at the system's rate. A file that cannot
     // be read or understood loads nothing and leaves the loaded banks as they were; a
     // sound file that is missing or broken makes only its layer silent. An event path
-    // that an earlier bank holds keeps the earlier event. Problems are logged through
-    // Trace (level 1, category "sound"). Loading the same file again gives its bank.
+    // that an earlier bank holds keeps the earlier event. Problems are reported through
+    // platform::Report (level 1, category "sound"), the trace log in the game. Loading the same file again
+    // gives its bank.
     Result loadBankFile(const std::string& path, uint32_t flags, Bank* bank);
     Result getEvent(const std::string& path, EventDescription* description) const;
     // "bus:/", the master bus, always exists.

@@ -3,8 +3,8 @@
 #include "platform/audio/output.h"
 #include "platform/audio/studio.h"
 
-#include "engine/trace.h"
 #include "platform/fs/datapath.h"
+#include "platform/report/report.h"
 
 namespace platform::audio
 {
@@ -87,7 +87,8 @@ Result System::getLowLevelSystem(CoreSystem** coreSystem)
     return Result::Ok;
 }
 
-Result System::initialize(int maxChannels, uint32_t /*studioFlags*/, uint32_t /*flags*/, void* /*extraDriverData*/)
+Result System::initialize(int maxChannels, uint32_t /*studioFlags*/, uint32_t /*flags*/,
+                          void* /*extraDriverData*/)
 {
     {
         std::lock_guard guard(core->mutex);
@@ -118,7 +119,7 @@ Result System::initialize(int maxChannels, uint32_t /*studioFlags*/, uint32_t /*
         }
         else
         {
-            Trace(1, "No sound device, so the game plays silently: " + error, "sound");
+            platform::Report(1, "No sound device, so the game plays silently: " + error, "sound");
             wanted = OutputType::NoSound;
         }
     }
@@ -177,7 +178,8 @@ Result System::loadBankFile(const std::string& path, uint32_t /*flags*/, Bank* b
             {
                 if (core->busByPath.count(bus.path))
                 {
-                    problems.push_back(bus.path + " is already loaded from another bank; the first one stays");
+                    problems.push_back(bus.path +
+                                       " is already loaded from another bank; the first one stays");
                     continue;
                 }
                 core->busByPath[bus.path] = static_cast<uint32_t>(core->buses.size());
@@ -187,7 +189,8 @@ Result System::loadBankFile(const std::string& path, uint32_t /*flags*/, Bank* b
             {
                 if (core->eventByPath.count(event.path))
                 {
-                    problems.push_back(event.path + " is already loaded from another bank; the first one stays");
+                    problems.push_back(event.path +
+                                       " is already loaded from another bank; the first one stays");
                     continue;
                 }
                 core->eventByPath[event.path] = static_cast<uint32_t>(core->events.size());
@@ -199,7 +202,7 @@ Result System::loadBankFile(const std::string& path, uint32_t /*flags*/, Bank* b
         }
     }
     for (const std::string& problem : problems)
-        Trace(1, "Sound bank \"" + path + "\": " + problem, "sound");
+        platform::Report(1, "Sound bank \"" + path + "\": " + problem, "sound");
     return read;
 }
 

@@ -42,6 +42,13 @@ std::vector<std::string> ReadEntries(const std::string& folder)
     return names;
 }
 
+bool IsSaveTemporary(const std::string& name)
+{
+    const std::string suffix = cSaveTemporarySuffix;
+    return name.size() > suffix.size() + 1 && name[0] == '.' &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 } // namespace
 
 std::string ResolveDataPath(const std::string& path)
@@ -70,7 +77,8 @@ std::string ResolveDataPath(const std::string& path)
             for (const std::string& entry : ReadEntries(parent))
                 if (EqualsIgnoringCase(entry, part))
                 {
-                    candidate = resolved.empty() || resolved == "/" ? resolved + entry : resolved + "/" + entry;
+                    candidate =
+                        resolved.empty() || resolved == "/" ? resolved + entry : resolved + "/" + entry;
                     break;
                 }
         }
@@ -89,14 +97,20 @@ std::optional<std::vector<std::string>> ListDirectory(const std::string& folder)
     ::closedir(dir);
 
     std::vector<std::string> names = ReadEntries(real);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        // Upper-casing, not lower-casing, so that '_' sorts after letters as the data's
-        // original file system listed it: that decides which duplicate archetype wins.
-        const auto upper = [](unsigned char x, unsigned char y) { return std::toupper(x) < std::toupper(y); };
-        const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upper);
-        const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upper);
-        return less || (!greater && a < b);
-    });
+    std::erase_if(names, IsSaveTemporary);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b)
+              {
+                  // Upper-casing, not lower-casing, so that '_' sorts after letters as the data's
+                  // original file system listed it: that decides which duplicate archetype wins.
+                  const auto upper = [](unsigned char x, unsigned char y)
+                  { return std::toupper(x) < std::toupper(y); };
+                  const bool less =
+                      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upper);
+                  const bool greater =
+                      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upper);
+                  return less || (!greater && a < b);
+              });
     return names;
 }
 

@@ -14,9 +14,13 @@ namespace platform
 // that are about to be created. Relative paths resolve against the working directory.
 std::string ResolveDataPath(const std::string& path);
 
-// The entry names of a folder without "." and "..", sorted case-insensitively by their
-// upper-case letters (ties broken byte-wise) so that load order is the same on every machine.
-// Nothing when the folder cannot be listed.
+// The suffix of the temporary file a save writes before it replaces the file, named
+// ".<name>" + this.
+inline constexpr const char* cSaveTemporarySuffix = ".saving";
+
+// The entry names of a folder without "." and ".." and without the temporaries of saves, sorted
+// case-insensitively by their upper-case letters (ties broken byte-wise) so that load order is the same on
+// every machine. Nothing when the folder cannot be listed.
 std::optional<std::vector<std::string>> ListDirectory(const std::string& folder);
 
 } // namespace platform

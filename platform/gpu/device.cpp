@@ -1,12 +1,11 @@
 #include "platform/gpu/device.h"
 
+#include "platform/fs/datafile.h"
 #include "platform/gpu/context.h"
 #include "platform/gpu/devicestate.h"
 #include "platform/gpu/status.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace gpu
 {
@@ -358,9 +357,9 @@ Status Device::CreateDepthStencilView(const std::shared_ptr<Texture2D>& texture,
     if (!state->Enter())
         return Fail(kDeviceLost);
     GLuint framebuffer = 0;
-    if (Status status = AttachToNewFramebuffer(texture->name, GL_DEPTH_ATTACHMENT, state->drawFramebuffer,
-                                               "creating a depth-stencil view", "depth framebuffer status ",
-                                               framebuffer);
+    if (Status status =
+            AttachToNewFramebuffer(texture->name, GL_DEPTH_ATTACHMENT, state->drawFramebuffer,
+                                   "creating a depth-stencil view", "depth framebuffer status ", framebuffer);
         Failed(status))
         return status;
     view.reset(new DepthStencilView(state, texture, framebuffer));
@@ -588,15 +587,10 @@ Status Device::CreateInputLayout(const InputElementDesc* elements, uint32_t coun
 
 Status ReadFileToBlob(const std::string& path, std::string& contents)
 {
-    contents.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(kFileReadFailed, path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return Fail(kFileReadFailed, path);
-    contents = text.str();
+    std::string reason;
+    if (platform::ReadDataFile(path, platform::kShaderDataFile, contents, &reason) !=
+        platform::DataFileStatus::Ok)
+        return Fail(kFileReadFailed, path + ": " + reason);
     return kOk;
 }
 

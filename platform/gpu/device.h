@@ -84,7 +84,7 @@ private:
     std::shared_ptr<detail::DeviceState> state;
 };
 
-// Reads a whole file, such as a shader's source.
+// Reads a whole file, such as a shader's source, through the data-file opener.
 Status ReadFileToBlob(const std::string& path, std::string& contents);
 
 } // namespace gpu

@@ -1,12 +1,31 @@
 #include "platform/image/image.h"
 
+#include "platform/fs/datafile.h"
 #include "platform/status/statustext.h"
 
+// PNG alone, built into this file and private to it: the program ships nothing else,
+// and the decoders for the other formats are where malformed files do harm.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+// 8192 x 8192 x 4 bytes is 256 MiB; a larger size in a few bytes of header is no texture.
+#define STBI_MAX_DIMENSIONS 8192
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
 #include <stb_image.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <climits>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <new>
 
 namespace platform
 {
@@ -26,6 +45,9 @@ std::string Decode(const void* bytes, size_t size, image& out)
     out = {};
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX))
         return "no data";
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
+        return "not a PNG file";
     int width = 0, height = 0, channels = 0;
     // The decoder's orientation switch is process-wide; rows stay as stored, top first.
     stbi_set_flip_vertically_on_load(0);
@@ -38,7 +60,16 @@ std::string Decode(const void* bytes, size_t size, image& out)
     }
     out.width = static_cast<uint32_t>(width);
     out.height = static_cast<uint32_t>(height);
-    out.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    try
+    {
+        out.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    }
+    catch (const std::bad_alloc&)
+    {
+        out = {};
+        stbi_image_free(pixels);
+        return "not enough memory for its pixels";
+    }
     stbi_image_free(pixels);
     return {};
 }
@@ -54,12 +85,9 @@ int32_t DecodeImage(const void* bytes, size_t size, image& out)
 int32_t LoadImageFile(const std::string& path, image& out)
 {
     out = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(kImageReadFailed, "the image file could not be read", path);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return Fail(kImageReadFailed, "the image file could not be read", path);
+    std::string bytes, why;
+    if (ReadDataFile(path, kImageDataFile, bytes, &why) != DataFileStatus::Ok)
+        return Fail(kImageReadFailed, "the image file could not be read", path + ": " + why);
     const std::string reason = Decode(bytes.data(), bytes.size(), out);
     return reason.empty() ? 0
                           : Fail(kImageDecodeFailed, "the image could not be decoded", path + ": " + reason);

@@ -1,10 +1,12 @@
 #include "engine/jsonfile.h"
 #include "engine/jsonread.h"
+#include "platform/fs/datapath.h"
 #include "platform/window/messagebox.h"
 #include "tests/support/tempdir.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testsupport::ReadText;
 using testsupport::ScopedWorkingDir;
@@ -17,7 +19,8 @@ class JsonFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&) { reports.push_back(text); });
+        platform::SetMessageBoxPresenter([this](const std::string& text, const std::string&)
+                                         { reports.push_back(text); });
     }
     void TearDown() override { platform::SetMessageBoxPresenter(nullptr); }
 
@@ -93,20 +96,81 @@ TEST_F(JsonFileTest, ReadTellsMissingFromMalformed)
     WriteText("good.json", "{\"a\": [1, 2]}");
     WriteText("bad.json", "{\"a\": [1, 2,]}");
     WriteText("empty.json", "");
-    std::filesystem::create_directories("folder.json");
     struct Case
     {
         const char* path;
         JsonFileStatus status;
     } cases[] = {
-        {"good.json", JsonFileStatus::Ok},         {"bad.json", JsonFileStatus::Malformed},
-        {"empty.json", JsonFileStatus::Malformed}, {"absent.json", JsonFileStatus::CannotOpen},
-        {"folder.json", JsonFileStatus::CannotOpen},
+        {"good.json", JsonFileStatus::Ok},
+        {"bad.json", JsonFileStatus::Malformed},
+        {"empty.json", JsonFileStatus::Malformed},
+        {"absent.json", JsonFileStatus::CannotOpen},
     };
     for (const Case& c : cases)
     {
         rapidjson::Document doc;
         EXPECT_EQ(ReadJsonFile(c.path, doc), c.status) << c.path;
     }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(JsonFileTest, WhatIsNoFileIsRefusedAndReportedByName)
+{
+    std::filesystem::create_directories("folder.json");
+    ASSERT_EQ(::mkfifo("fifo.json", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.json");
+    for (const char* path : {"folder.json", "fifo.json", "zero.json"})
+    {
+        reports.clear();
+        rapidjson::Document doc;
+        EXPECT_EQ(ReadJsonFile(path, doc), JsonFileStatus::CannotOpen) << path;
+        ASSERT_EQ(reports.size(), 1u) << path;
+        EXPECT_NE(reports[0].find(std::string("\"") + path + "\""), std::string::npos) << reports[0];
+    }
+}
+
+TEST_F(JsonFileTest, DeepNestingIsMalformedNotAStackOverflow)
+{
+    struct Case
+    {
+        std::string text;
+        JsonFileStatus status;
+    } cases[] = {
+        {std::string(200000, '['), JsonFileStatus::Malformed},
+        {std::string(200000, '[') + std::string(200000, ']'), JsonFileStatus::Malformed},
+        {std::string(100000, '{'), JsonFileStatus::Malformed},
+        {std::string(cMaxJsonNesting + 1, '[') + std::string(cMaxJsonNesting + 1, ']'),
+         JsonFileStatus::Malformed},
+        {std::string(cMaxJsonNesting, '[') + std::string(cMaxJsonNesting, ']'), JsonFileStatus::Ok},
+        // Brackets inside strings are text, not nesting.
+        {"{\"a\": \"" + std::string(100000, '[') + "\\\"\"}", JsonFileStatus::Ok},
+    };
+    for (const Case& c : cases)
+    {
+        WriteText("deep.json", c.text);
+        rapidjson::Document doc;
+        EXPECT_EQ(ReadJsonFile("deep.json", doc), c.status) << c.text.substr(0, 40);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(JsonFileTest, TheSaveTemporaryIsNeverListedAndAStaleOneGoesAtTheNextSave)
+{
+    // What a save cut short leaves beside the file.
+    WriteText(".thing.json.saving", "{\"half\": ");
+    WriteText("thing.json", "{}");
+    const auto listed = platform::ListDirectory(".");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(*listed, std::vector<std::string>{"thing.json"});
+
+    rapidjson::Document doc;
+    doc.SetObject();
+    jsonwrite::AddInt(doc, "v", 2, doc.GetAllocator());
+    ASSERT_TRUE(WriteJsonFile("thing.json", doc));
+    EXPECT_EQ(ReadText("thing.json"), "{\n    \"v\": 2\n}");
+    std::vector<std::string> entries;
+    for (auto& e : std::filesystem::directory_iterator("."))
+        entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"thing.json"});
     EXPECT_TRUE(reports.empty());
 }

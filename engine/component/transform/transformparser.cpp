@@ -2,6 +2,40 @@
 
 #include "engine/componentkeys.h"
 #include "engine/jsonread.h"
+#include "engine/trace.h"
+
+namespace
+{
+void Report(const std::string& what)
+{
+    Trace(0, std::string(ct::transform) + ": " + what, "not_claimed");
+}
+
+// The vector member `name` when it is an object: absent components are 0, and one that is
+// no number a float can hold keeps `fallback`'s and is reported.
+vector4 ReadVectorMember(const rapidjson::Value& object, const char* name, const vector4& fallback)
+{
+    const rapidjson::Value* member = jsonread::Member(object, name);
+    if (!member)
+        return fallback;
+    if (!member->IsObject())
+    {
+        Report(std::string("\"") + name + "\" is not an object of numbers; the default is kept");
+        return fallback;
+    }
+    const char* const parts[4] = {"x", "y", "z", "w"};
+    const float defaults[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
+    float values[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        if (jsonread::Float(*member, parts[i], values[i]) == jsonread::Found::WrongType)
+        {
+            Report(std::string("\"") + name + "\" member \"" + parts[i] +
+                   "\" is not a number a float can hold; the default is kept");
+            values[i] = defaults[i];
+        }
+    return vector4{values[0], values[1], values[2], values[3]};
+}
+} // namespace
 
 std::shared_ptr<vector4> ReadVector4(const rapidjson::Value& object)
 {
@@ -11,12 +45,17 @@ std::shared_ptr<vector4> ReadVector4(const rapidjson::Value& object)
 transform ReadTransform(const rapidjson::Value& object)
 {
     transform t;
-    if (const rapidjson::Value* pos = jsonread::Object(object, "pos"))
-        t.position = *ReadVector4(*pos);
-    jsonread::Float(object, "rot", t.rotation);
-    if (const rapidjson::Value* scl = jsonread::Object(object, "scl"))
-        t.scale = *ReadVector4(*scl);
-    jsonread::Int(object, "coordSystem", t.coordSystem);
+    if (!object.IsObject())
+    {
+        Report("the value is not an object; the default placement is used");
+        return t;
+    }
+    t.position = ReadVectorMember(object, "pos", t.position);
+    if (jsonread::Float(object, "rot", t.rotation) == jsonread::Found::WrongType)
+        Report("\"rot\" is not a number a float can hold; 0 is used");
+    t.scale = ReadVectorMember(object, "scl", t.scale);
+    if (jsonread::Int(object, "coordSystem", t.coordSystem) == jsonread::Found::WrongType)
+        Report("\"coordSystem\" is not an integer; the world's is used");
     return t;
 }
 

@@ -3,8 +3,9 @@
 #include "engine/component/transform/transform.h"
 #include "engine/objectparser.h"
 
-// A transform filled from the object; absent members keep the defaults, members of the
-// wrong type are treated as absent. Also reads the model transforms of colliders.
+// A transform filled from the object; absent members keep the defaults, absent vector
+// components are 0. Members of the wrong type, and numbers a float cannot hold, are
+// reported and keep the defaults. Also reads the model transforms of colliders.
 transform ReadTransform(const rapidjson::Value& object);
 
 // A vector from an object with "x", "y", "z", "w"; each absent component is 0.

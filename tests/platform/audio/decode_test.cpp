@@ -97,7 +97,8 @@ TEST(DecodeSoundFile, BrokenAndMissingFilesFailWithoutCrashing)
     ScopedWorkingDir dir;
     audiotest::WriteSineWav("good.wav", 440, 0.1);
     const std::string wav = testsupport::ReadText("good.wav");
-    const std::string ogg = testsupport::ReadText(std::filesystem::path(AUDIO_TEST_DATA) / "tone440_mono_22050.ogg");
+    const std::string ogg =
+        testsupport::ReadText(std::filesystem::path(AUDIO_TEST_DATA) / "tone440_mono_22050.ogg");
     ASSERT_FALSE(ogg.empty());
     WriteText("header_only.wav", wav.substr(0, 20));
     WriteText("noise.wav", std::string(300, '\x5a'));
@@ -111,7 +112,7 @@ TEST(DecodeSoundFile, BrokenAndMissingFilesFailWithoutCrashing)
         const char* file;
         Result expected;
     } cases[] = {
-        {"missing.wav", Result::FileNotFound}, {"missing.ogg", Result::FileNotFound},
+        {"missing.wav", Result::FileNotFound},  {"missing.ogg", Result::FileNotFound},
         {"header_only.wav", Result::BadFormat}, {"noise.wav", Result::BadFormat},
         {"empty.ogg", Result::BadFormat},       {"noise.ogg", Result::BadFormat},
         {"header_only.ogg", Result::BadFormat}, {"sound.mp3", Result::BadFormat},
@@ -127,11 +128,62 @@ TEST(DecodeSoundFile, BrokenAndMissingFilesFailWithoutCrashing)
     }
 }
 
+// A canonical 44-byte header: PCM, mono, 44100 Hz, 16 bits, and a data chunk of `dataSize`.
+std::string WavHeader(uint32_t dataSize)
+{
+    std::string h("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data",
+                  40);
+    for (int i = 0; i < 4; ++i)
+        h.push_back(static_cast<char>(dataSize >> (8 * i)));
+    return h;
+}
+
+// Headers are checked against the file before SDL sees them (it would allocate what a
+// header declares); a folder or a device is refused unread.
+TEST(DecodeSoundFile, HeadersThatDoNotFitTheFileAndNonFilesAreRefused)
+{
+    ScopedWorkingDir dir;
+    WriteText("empty_data.wav", WavHeader(0));
+    WriteText("four_gib.wav", WavHeader(0xffff0000u) + "\1\2");
+    WriteText("short_data.wav", WavHeader(100) + std::string(50, '\1'));
+    std::filesystem::create_directories("folder.ogg");
+    std::filesystem::create_symlink("/dev/zero", "zero.ogg");
+    std::filesystem::create_symlink("/dev/zero", "zero.wav");
+    struct Case
+    {
+        const char* file;
+        Result expected;
+        const char* error;
+    } cases[] = {
+        {"empty_data.wav", Result::BadFormat, "data chunk is empty"},
+        {"four_gib.wav", Result::BadFormat, "declares 4294901760 bytes, but only 2 follow"},
+        {"short_data.wav", Result::BadFormat, "declares 100 bytes, but only 50 follow"},
+        {"folder.ogg", Result::FileNotFound, "folder"},
+        {"zero.ogg", Result::FileNotFound, "device"},
+        {"zero.wav", Result::FileNotFound, "device"},
+    };
+    for (const Case& c : cases)
+    {
+        Pcm pcm;
+        std::string error;
+        EXPECT_EQ(DecodeSoundFile(c.file, 48000, &pcm, &error), c.expected) << c.file;
+        EXPECT_EQ(pcm.frames, 0) << c.file;
+        EXPECT_TRUE(pcm.samples.empty()) << c.file;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+    }
+    // The same header with its two bytes of data is a sound.
+    WriteText("two_bytes.wav", WavHeader(2) + "\1\2");
+    Pcm pcm;
+    EXPECT_EQ(DecodeSoundFile("two_bytes.wav", 44100, &pcm, nullptr), Result::Ok);
+    EXPECT_EQ(pcm.frames, 1);
+}
+
 TEST(DecodeSoundFile, TruncatedOggKeepsWhatDecodes)
 {
     // A stream cut inside its audio still gives the frames before the cut, never more.
     ScopedWorkingDir dir;
-    const std::string ogg = testsupport::ReadText(std::filesystem::path(AUDIO_TEST_DATA) / "tone440_mono_22050.ogg");
+    const std::string ogg =
+        testsupport::ReadText(std::filesystem::path(AUDIO_TEST_DATA) / "tone440_mono_22050.ogg");
     WriteText("cut.ogg", ogg.substr(0, ogg.size() * 2 / 3));
     Pcm pcm;
     std::string error;

@@ -97,4 +97,44 @@ TEST(Image, FailuresSayWhatWentWrong)
     EXPECT_EQ(decoded.width, 0u);
 }
 
+// Only PNG is decoded: other formats' bytes in a ".png" are refused by their signature,
+// however a decoder for them would take them; what is no file is refused unread.
+TEST(Image, OnlyPngFilesAreDecoded)
+{
+    testsupport::ScopedWorkingDir folder;
+    const std::vector<uint8_t> png = EncodePng(2, 2, 4, std::vector<uint8_t>(16, 9));
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"jpeg", std::string("\xff\xd8\xff\xc4\x00\xff\x00\xff\x3d", 9)},
+        {"psd", std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\2\0\x08\0\3", 26)},
+        {"gif", "GIF89a\2\0\2\0\0\0\0;"},
+        {"bmp", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18)},
+        {"signature only", std::string(reinterpret_cast<const char*>(png.data()), 8)},
+    };
+    for (const Case& c : cases)
+    {
+        platform::image decoded;
+        EXPECT_EQ(platform::DecodeImage(c.bytes.data(), c.bytes.size(), decoded),
+                  platform::kImageDecodeFailed)
+            << c.name;
+        EXPECT_TRUE(decoded.rgba.empty()) << c.name;
+    }
+    platform::image decoded;
+    EXPECT_NE(
+        platform::StatusText(platform::DecodeImage(cases[0].bytes.data(), 9, decoded)).find("not a PNG"),
+        std::string::npos);
+
+    std::filesystem::create_directories("folder.png");
+    std::filesystem::create_symlink("/dev/zero", "zero.png");
+    for (const char* path : {"folder.png", "zero.png"})
+    {
+        const int32_t status = platform::LoadImageFile(path, decoded);
+        EXPECT_EQ(status, platform::kImageReadFailed) << path;
+        EXPECT_NE(platform::StatusText(status).find(path), std::string::npos) << platform::StatusText(status);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/component/transform/transformparser.h"
 #include "engine/componentkeys.h"
+#include "engine/trace.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -118,10 +119,15 @@ TEST(TransformJson, ReadsMembersWithTheirDefaults)
         {"{}", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, 0},
         {R"({"scl": {"x": 2}})", {0, 0, 0, 0}, 0, {2, 0, 0, 0}, 0},
         {R"({"rot": 1})", {0, 0, 0, 0}, 1, {1, 1, 1, 1}, 0},
-        {R"({"pos": {"x": 1.5, "y": -2, "z": 3, "w": 4}, "coordSystem": 2})", {1.5f, -2, 3, 4}, 0, {1, 1, 1, 1}, 2},
-        // Malformed members are skipped, never fatal.
+        {R"({"pos": {"x": 1.5, "y": -2, "z": 3, "w": 4}, "coordSystem": 2})",
+         {1.5f, -2, 3, 4},
+         0,
+         {1, 1, 1, 1},
+         2},
+        // Malformed members keep the defaults, never fatal.
         {R"({"pos": 5, "rot": "a", "scl": [1], "coordSystem": 1.5})", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, 0},
         {R"({"pos": {"x": "1", "y": true}, "rot": null})", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, 0},
+        {R"({"scl": {"x": "abc", "y": 3}})", {0, 0, 0, 0}, 0, {1, 3, 0, 0}, 0},
         {"[]", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, 0},
     };
     transformParser parser;
@@ -134,6 +140,51 @@ TEST(TransformJson, ReadsMembersWithTheirDefaults)
         ExpectVector(t->scale, c.scl.x, c.scl.y, c.scl.z, c.scl.w, c.json);
         EXPECT_EQ(t->coordSystem, c.coord) << c.json;
         EXPECT_TRUE(t->dirty) << c.json;
+    }
+}
+
+// Wrong types and numbers a float cannot hold are reported, as the other component
+// readers report them, and keep the defaults: a later save of the entity then succeeds.
+TEST(TransformJson, WrongTypesAndOutOfRangeNumbersAreReportedAndKeepTheDefaults)
+{
+    struct Case
+    {
+        const char* json;
+        vector4 pos;
+        float rot;
+        vector4 scl;
+        const char* report;
+    } cases[] = {
+        {R"({"pos": {"x": 1e39, "y": 2}})", {0, 2, 0, 0}, 0, {1, 1, 1, 1}, "\"pos\" member \"x\""},
+        {R"({"pos": {"y": -1e300}})", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, "\"pos\" member \"y\""},
+        {R"({"pos": "abc"})", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, "\"pos\" is not an object"},
+        {R"({"rot": 1e39})", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, "\"rot\""},
+        {R"({"scl": {"x": 1e39, "y": 4}})", {0, 0, 0, 0}, 0, {1, 4, 0, 0}, "\"scl\" member \"x\""},
+        {R"({"coordSystem": "screen"})", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, "\"coordSystem\""},
+        {"7", {0, 0, 0, 0}, 0, {1, 1, 1, 1}, "not an object"},
+    };
+    transformParser parser;
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> reports;
+        SetThreadTraceDiverter([&reports](int, const std::string& message, const std::string&)
+                               { reports.push_back(message); });
+        auto doc = Parse(c.json);
+        auto t = std::static_pointer_cast<transform>(parser.Parse(doc));
+        SetThreadTraceDiverter(nullptr);
+        ExpectVector(t->position, c.pos.x, c.pos.y, c.pos.z, c.pos.w, c.json);
+        EXPECT_FLOAT_EQ(t->rotation, c.rot) << c.json;
+        ExpectVector(t->scale, c.scl.x, c.scl.y, c.scl.z, c.scl.w, c.json);
+        ASSERT_EQ(reports.size(), 1u) << c.json;
+        EXPECT_EQ(reports[0].rfind("ct_transform: ", 0), 0u) << reports[0];
+        EXPECT_NE(reports[0].find(c.report), std::string::npos) << reports[0];
+
+        rapidjson::Document saved;
+        saved.SetObject();
+        parser.Write(t, saved);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        EXPECT_TRUE(saved.Accept(writer)) << c.json;
     }
 }
 

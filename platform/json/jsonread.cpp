@@ -1,13 +1,16 @@
-#include "engine/jsonread.h"
+#include "platform/json/jsonread.h"
 
-#include "engine/trace.h"
+#include "platform/report/report.h"
+
+#include <cmath>
+#include <limits>
 
 
 namespace jsonguard
 {
 void ReportAssertion(const char* expression)
 {
-    Trace(0, std::string("Unguarded JSON access: ") + expression, "not_claimed");
+    platform::Report(0, std::string("Unguarded JSON access: ") + expression, "not_claimed");
 }
 } // namespace jsonguard
 
@@ -37,8 +40,12 @@ Found Float(const rapidjson::Value& object, const char* name, float& out)
 {
     double d = 0.0;
     const Found f = Double(object, name, d);
-    if (f == Found::Ok)
-        out = static_cast<float>(d);
+    if (f != Found::Ok)
+        return f;
+    // 1e39 would become infinity, which no later save could write.
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return Found::WrongType;
+    out = static_cast<float>(d);
     return f;
 }
 

@@ -1,0 +1,138 @@
+#include "platform/fs/datafile.h"
+
+#include "platform/fs/datapath.h"
+#include "platform/report/report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform
+{
+namespace
+{
+
+const char* NotARegularFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+std::string TooLarge(const DataFileKind& kind, unsigned long long size)
+{
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kind.maxBytes) +
+           " a " + kind.what + " may";
+}
+
+class descriptor
+{
+public:
+    explicit descriptor(int fd) : fd_(fd) {}
+    ~descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    descriptor(const descriptor&) = delete;
+    descriptor& operator=(const descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Empty on success, else why the file was refused.
+std::string ReadWhole(int fd, const DataFileKind& kind, std::string& contents)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(st.st_mode))
+        return NotARegularFile(st.st_mode);
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kind.maxBytes)
+        return TooLarge(kind, static_cast<unsigned long long>(st.st_size));
+    // Opened without blocking so that a FIFO could not hang the open; a regular file
+    // reads the same either way, but blocking reads are what the loop below expects.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return std::strerror(errno);
+
+    // A file that grows while it is read is still held to the limit.
+    contents.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t total = 0;
+    for (;;)
+    {
+        if (total == contents.size())
+        {
+            if (total > kind.maxBytes)
+                return TooLarge(kind, total);
+            contents.resize(std::min(contents.size() * 2, kind.maxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, contents.data() + total, contents.size() - total);
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return std::strerror(errno);
+        }
+        if (got == 0)
+            break;
+        total += static_cast<size_t>(got);
+    }
+    if (total > kind.maxBytes)
+        return TooLarge(kind, total);
+    contents.resize(total);
+    return {};
+}
+
+} // namespace
+
+DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, std::string& contents,
+                            std::string* reason)
+{
+    contents.clear();
+    std::string why;
+    try
+    {
+        const std::string real = ResolveDataPath(path);
+        descriptor file(::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (file.get() < 0)
+        {
+            if (errno == ENOENT || errno == ENOTDIR)
+            {
+                if (reason)
+                    *reason = "no such file";
+                return DataFileStatus::Missing;
+            }
+            why = std::strerror(errno);
+        }
+        else
+            why = ReadWhole(file.get(), kind, contents);
+    }
+    catch (const std::bad_alloc&)
+    {
+        why = "not enough memory to read it";
+    }
+    if (why.empty())
+        return DataFileStatus::Ok;
+    contents.clear();
+    contents.shrink_to_fit();
+    Report(kind.reportLevel, "The " + std::string(kind.what) + " \"" + path + "\" was not read: " + why,
+           kind.category);
+    if (reason)
+        *reason = why;
+    return DataFileStatus::Refused;
+}
+
+} // namespace platform
