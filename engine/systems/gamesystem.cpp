@@ -98,3 +98,9 @@ void gameSystem::InitSpace(int space)
     for (auto& child : children)
         child->InitSpace(space);
 }
+
+void gameSystem::UnloadSpace(int space)
+{
+    for (auto& child : children)
+        child->UnloadSpace(space);
+}

@@ -19,6 +19,8 @@ public:
     bool ReceiveMessage(const std::shared_ptr<message>& m) override;
     void EndUpdate() override;
     void InitSpace(int space) override;
+    // Passed on: the children hold state about the space's entities (queued contacts).
+    void UnloadSpace(int space) override;
 
     physicsSystem* physics = nullptr;
     behaviorSystem* behaviors = nullptr;
