@@ -98,14 +98,6 @@ set_tests_properties(polvane_demo_screenshot PROPERTIES TIMEOUT 180)
 polvane_add_benchmark(frame SOURCES bench/frame.cpp LIBS polvane_engine)
 set_target_properties(frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
-# Makes the splash screen's images (tools/splashart).
-add_executable(polvane_splashart tools/splashart/splashart.cpp)
-target_link_libraries(polvane_splashart PRIVATE PkgConfig::STB)
-
-# Makes the MagnetDemo level's image (tools/demoart).
-add_executable(polvane_demoart tools/demoart/demoart.cpp)
-target_link_libraries(polvane_demoart PRIVATE PkgConfig::STB)
-
 # The real program under a virtual X display on a tiny GameData: it runs a few frames,
 # quits on SIGTERM as on a closed window, exits with 0 and saves its window placement.
 add_test(NAME polvane_smoke

@@ -51,10 +51,6 @@ endforeach()
 add_custom_target(polvane_shaders ALL DEPENDS ${polvane_shader_stamps})
 add_dependencies(polvane_graphics polvane_shaders)
 
-# Makes GameData/Assets/Art/Images/error.png and the font sheet (tools/imagegen).
-add_executable(polvane_imagegen tools/imagegen/imagegen.cpp)
-target_link_libraries(polvane_imagegen PRIVATE PkgConfig::STB)
-
 polvane_add_tests(polvane_graphics_tests
     SOURCES
         tests/engine/graphics/blendstatefactory_test.cpp

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Makes the game's sound data from nothing but code: synthesized tones, noise bursts and
-short loops, the five banks in our JSON bank format, and GameData/Sound/GUIDs.txt.
+short seamless loops, the five banks in our JSON bank format, and GameData/Sound/GUIDs.txt.
 
-    tools/soundbanks/generate.py          everything (samples, banks, list, test fixtures)
-    tools/soundbanks/generate.py guids    only GUIDs.txt, from the banks as they are
+    tools/soundbanks/generate.py [--root DIR]   samples, banks and list under DIR/GameData/Sound
+                                                (DIR defaults to the repository)
+    tools/soundbanks/generate.py guids          only GUIDs.txt, from the banks as they are
+    tools/soundbanks/generate.py fixtures       the Ogg Vorbis files of the decoder's tests
+                                                (needs `oggenc`, Debian: vorbis-tools)
 
-Only the Python standard library is used, plus `oggenc` (Debian: vorbis-tools) for the
-music and ambience loops. The output is the same on every run: noise comes from seeded
-generators, and identifiers are hashes of the object paths.
+The game's data needs only the Python standard library: every sample is a WAV file. The
+output is the same on every run: noise comes from seeded generators, identifiers are
+hashes of the object paths. Effects peak at -6 dBFS and music at -14 dBFS (all parts of a
+layered loop together), so effects stay clear over the music at the default volumes.
 """
 import hashlib
 import json
@@ -22,10 +26,11 @@ import tempfile
 import wave
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SOUND = os.path.join(ROOT, "GameData", "Sound")
-BANKS = os.path.join(SOUND, "banks")
-SAMPLES = os.path.join(SOUND, "samples")
 FIXTURES = os.path.join(ROOT, "tests", "platform", "audio", "data")
+
+
+def sound_folder(root):
+    return os.path.join(root, "GameData", "Sound")
 
 BANK_FORMAT = "polvane-sound-bank"
 BANK_VERSION = 1
@@ -117,6 +122,27 @@ def pad_to(samples, seconds, rate=RATE):
     return (samples + [0.0] * n)[:n]
 
 
+def dbfs(level):
+    return 10.0 ** (level / 20.0)
+
+
+EFFECT_PEAK = dbfs(-6.0)
+MUSIC_PEAK = dbfs(-14.0)
+
+
+def normalised(samples, peak):
+    """The samples scaled so that their largest magnitude is `peak`."""
+    top = max(abs(v) for v in samples)
+    return [v * peak / top for v in samples] if top > 0 else samples
+
+
+def buzz(seconds, freq, harmonics, amp):
+    """A steady band-limited sawtooth (whole cycles for loops): a bright, buzzing tone."""
+    n = frames(seconds)
+    return [amp * sum(math.sin(2.0 * math.pi * k * freq * i / RATE) / k for k in range(1, harmonics + 1))
+            for i in range(n)]
+
+
 def note_freq(midi):
     return 440.0 * 2.0 ** ((midi - 69) / 12.0)
 
@@ -169,7 +195,8 @@ def write_wav(path, samples, bits=16, rate=RATE):
 
 
 def write_ogg(path, channels, rate=RATE, quality=1, serial=1):
-    """Encodes channel lists (one list per channel) with oggenc."""
+    """Encodes channel lists (one list per channel) with oggenc; only the decoder's test
+    fixtures are Ogg Vorbis."""
     if shutil.which("oggenc") is None:
         sys.exit("generate.py: oggenc is missing (Debian package vorbis-tools)")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -192,7 +219,8 @@ def write_ogg(path, channels, rate=RATE, quality=1, serial=1):
 
 def sfx_samples():
     """Every effect has its own pitch or shape, so that tests can tell them apart. The
-    value is (samples, 8 or 16 for a WAV of that many bits, or "ogg")."""
+    value is (samples, bits of its WAV file, peak level). Loops that sound together in one
+    event share the effect level between them."""
     s = {}
     # Menus: short blips, 8-bit (they are tiny and bright).
     s["ui_menu_hover"] = (tone(0.06, [1320], 0.4, 0.002, 0.02), 8)
@@ -202,7 +230,7 @@ def sfx_samples():
     s["ui_unpause"] = (concat(tone(0.09, [523], 0.45, 0.003, 0.02), tone(0.12, [831], 0.45, 0.003, 0.05)), 8)
     s["ui_warning"] = (concat(tone(0.12, [988], 0.5, 0.003, 0.02), silence(0.08), tone(0.12, [988], 0.5, 0.003, 0.02)), 8)
     # The countdown loops one tick a second while it is wanted.
-    s["ui_countdown_tick"] = (pad_to(tone(0.05, [1760, 2640], 0.5, 0.001, 0.03), 1.0), "ogg")
+    s["ui_countdown_tick"] = (pad_to(tone(0.05, [1760, 2640], 0.5, 0.001, 0.03), 1.0), 16)
 
     # Player.
     s["player_jump"] = (tone(0.2, [300], 0.5, 0.003, 0.06, sweep_to=[620]), 16)
@@ -212,11 +240,13 @@ def sfx_samples():
                                   noise(0.05, 0.3, 21, 0.3, release=0.04)), 16)
     s["player_step_water"] = (mix(tone(0.14, [620], 0.3, 0.005, 0.08, sweep_to=[420]),
                                   noise(0.14, 0.25, 22, 0.85, release=0.1)), 16)
-    s["player_magnet_hum"] = (tone(1.0, [110, 220], 0.35, 0.0, 0.0), "ogg")
-    s["player_magnet_blue"] = (tone(1.0, [196], 0.3, 0.0, 0.0), "ogg")
-    s["player_magnet_red"] = (tone(1.0, [247], 0.3, 0.0, 0.0), "ogg")
-    s["player_field_attract"] = (tone(1.0, [392], 0.2, 0.0, 0.0), "ogg")
-    s["player_field_repel"] = (tone(1.0, [494], 0.2, 0.0, 0.0), "ogg")
+    # The polarity hum: a soft base always, then a low round hum for blue (negative) or a
+    # bright buzz for red (positive), and a shimmer while a field acts on the player.
+    s["player_magnet_hum"] = (tone(1.0, [110, 220], 0.35, 0.0, 0.0), 16)
+    s["player_magnet_blue"] = (tone(1.0, [98, 147, 196], 0.3, 0.0, 0.0), 16)
+    s["player_magnet_red"] = (buzz(1.0, 247, 9, 0.3), 16)
+    s["player_field_attract"] = (tone(1.0, [392, 588], 0.2, 0.0, 0.0), 16)
+    s["player_field_repel"] = (buzz(1.0, 494, 4, 0.2), 16)
     s["player_respawn"] = (concat(tone(0.12, [523], 0.45), tone(0.12, [659], 0.45), tone(0.25, [784], 0.45, release=0.12)), 16)
     s["player_death_fall"] = (tone(0.6, [800], 0.5, 0.005, 0.15, sweep_to=[110]), 16)
     s["player_death_spikes"] = (mix(tone(0.3, [150, 450], 0.45, 0.001, 0.1, decay=6.0),
@@ -232,12 +262,16 @@ def sfx_samples():
     for k, m in enumerate([84, 86, 88, 89]):  # C6 D6 E6 F6, one per pickup number
         s["env_collection_%d" % k] = (tone(0.3, [note_freq(m), 2 * note_freq(m)], 0.45, 0.002, 0.12, decay=6.0), 16)
     s["env_collectable_aura"] = ([v * (0.8 + 0.2 * math.sin(2 * math.pi * 4 * i / RATE))
-                                  for i, v in enumerate(tone(1.0, [880, 1320], 0.25, 0.0, 0.0))], "ogg")
-    return s
+                                  for i, v in enumerate(tone(1.0, [880, 1320], 0.25, 0.0, 0.0))], 16)
+    layered = {"player_magnet_hum": 0.4, "player_magnet_blue": 0.35, "player_magnet_red": 0.35,
+               "player_field_attract": 0.25, "player_field_repel": 0.25}
+    return {name: (samples, bits, EFFECT_PEAK * layered.get(name, 1.0)) for name, (samples, bits) in s.items()}
 
 
 def loop_samples():
-    """Music and ambience: seamless loops, stored as Ogg Vorbis."""
+    """Music and ambience: seamless loops (every note and swell ends inside the loop), with
+    their peak levels: the level theme's base and three parts reach the music level only
+    all together."""
     loops = {}
     step = 0.25
     # Main menu: a calm A minor arpeggio over a held bass note per bar.
@@ -253,7 +287,11 @@ def loop_samples():
     # Ambience: soft air for the menu, wind for the level.
     loops["ambience_main_menu"] = looped_noise(2.0, 0.18, 51, 0.97, 1.0)
     loops["ambience_level_wind"] = looped_noise(2.0, 0.3, 52, 0.9, 2.0)
-    return loops
+    peaks = {"music_main_menu": MUSIC_PEAK, "music_level_base": 0.45 * MUSIC_PEAK,
+             "music_level_part1": 0.2 * MUSIC_PEAK, "music_level_part2": 0.2 * MUSIC_PEAK,
+             "music_level_part3": 0.15 * MUSIC_PEAK,
+             "ambience_main_menu": dbfs(-20.0), "ambience_level_wind": dbfs(-18.0)}
+    return {name: (samples, peaks[name]) for name, samples in loops.items()}
 
 
 def layer(sound, **extra):
@@ -278,7 +316,7 @@ def event(path, bus, layers, parameters=None, gain=None, fade_out=None, volume=N
 
 def sfx_events():
     w = lambda name: name + ".wav"
-    o = lambda name: name + ".ogg"
+    o = lambda name: name + ".wav"
     one = lambda path, name: event(path, "bus:/sfx", [layer(w(name))])
     polarity = [layer(o("player_magnet_hum"), loop=True, volume=0.6),
                 layer(o("player_magnet_blue"), loop=True, when={"blue_red": [-1.0, -0.5]}),
@@ -321,7 +359,7 @@ def sfx_events():
 
 
 def music_events():
-    o = lambda name: name + ".ogg"
+    o = lambda name: name + ".wav"
     return [
         event("event:/music/main_menu", "bus:/music", [layer(o("music_main_menu"), loop=True)], fade_out=1.5),
         event("event:/music/level_theme", "bus:/music",
@@ -335,7 +373,7 @@ def music_events():
 
 
 def ambience_events():
-    o = lambda name: name + ".ogg"
+    o = lambda name: name + ".wav"
     return [
         event("event:/ambience/level_wind", "bus:/ambience", [layer(o("ambience_level_wind"), loop=True)],
               parameters=[("paused", 0.0, 1.0, 0.0)], gain={"paused": [[0.0, 1.0], [1.0, 0.5]]}, fade_out=1.0),
@@ -372,31 +410,29 @@ def objects_of(banks):
     return paths
 
 
-def write_guids(banks):
+def write_guids(banks, sound):
     lines = ["%s %s\n" % (guid(p), p) for p in objects_of(banks)]
-    with open(os.path.join(SOUND, "GUIDs.txt"), "w", encoding="utf-8", newline="\n") as f:
+    with open(os.path.join(sound, "GUIDs.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.writelines(lines)
 
 
-def read_banks():
+def read_banks(sound):
     banks = {}
     for name in BANK_FILES:
-        with open(os.path.join(BANKS, name + ".bank"), encoding="utf-8") as f:
+        with open(os.path.join(sound, "banks", name + ".bank"), encoding="utf-8") as f:
             banks[name] = json.load(f)
     return banks
 
 
-def generate():
-    if os.path.isdir(SAMPLES):
-        shutil.rmtree(SAMPLES)
-    effects = sfx_samples()
-    for name, (samples, kind) in effects.items():
-        if kind != "ogg":
-            write_wav(os.path.join(SAMPLES, name + ".wav"), samples, kind)
-    loops = loop_samples()
-    loops.update({name: samples for name, (samples, kind) in effects.items() if kind == "ogg"})
-    for serial, (name, samples) in enumerate(sorted(loops.items()), start=1):
-        write_ogg(os.path.join(SAMPLES, name + ".ogg"), [samples], quality=0, serial=serial)
+def generate(root):
+    sound = sound_folder(root)
+    samples_folder = os.path.join(sound, "samples")
+    if os.path.isdir(samples_folder):
+        shutil.rmtree(samples_folder)
+    for name, (samples, bits, peak) in sfx_samples().items():
+        write_wav(os.path.join(samples_folder, name + ".wav"), normalised(samples, peak), bits)
+    for name, (samples, peak) in loop_samples().items():
+        write_wav(os.path.join(samples_folder, name + ".wav"), normalised(samples, peak), 16)
 
     banks = {
         "Master Bank": bank(buses=BUSES),
@@ -407,10 +443,12 @@ def generate():
     banks["Master Bank.strings"] = bank()
     banks["Master Bank.strings"]["strings"] = [{"guid": guid(p), "path": p} for p in objects_of(banks)]
     for name in BANK_FILES:
-        write_json(os.path.join(BANKS, name + ".bank"), banks[name])
-    write_guids(banks)
+        write_json(os.path.join(sound, "banks", name + ".bank"), banks[name])
+    write_guids(banks, sound)
 
-    # Fixtures of the decoder's tests: a 440 Hz sine of peak 0.5 lasting 0.5 s.
+
+def generate_fixtures():
+    """The decoder's test files: a 440 Hz sine of peak 0.5 lasting 0.5 s."""
     for rate, channels, file in [(22050, 1, "tone440_mono_22050.ogg"), (44100, 2, "tone440_stereo_44100.ogg")]:
         n = frames(0.5, rate)
         sine = [0.5 * math.sin(2 * math.pi * 440 * i / rate) for i in range(n)]
@@ -418,10 +456,16 @@ def generate():
 
 
 def main(argv):
-    if argv[1:] == ["guids"]:
-        write_guids(read_banks())
-    elif argv[1:] == []:
-        generate()
+    args = argv[1:]
+    if args == ["guids"]:
+        sound = sound_folder(ROOT)
+        write_guids(read_banks(sound), sound)
+    elif args == ["fixtures"]:
+        generate_fixtures()
+    elif args == []:
+        generate(ROOT)
+    elif len(args) == 2 and args[0] == "--root":
+        generate(os.path.abspath(args[1]))
     else:
         sys.exit(__doc__)
 

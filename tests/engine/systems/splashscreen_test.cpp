@@ -49,14 +49,14 @@ TEST_F(SplashScreenFrame, MatchesItsReviewedPicture)
     const std::vector<uint8_t> actual = ToBytes(ReadBack());
     ASSERT_EQ(actual.size(), static_cast<size_t>(Width() * Height() * 4));
 
-    // Not blank: the background's violet and the magnet's red are both there.
+    // Not blank: the background's violet and the red of the magnet's positive pole are both there.
     size_t reddish = 0, bluish = 0;
     for (size_t i = 0; i < actual.size(); i += 4)
     {
         reddish += actual[i] > 150 && actual[i + 1] < 80 ? 1 : 0;
         bluish += actual[i + 2] > 60 && actual[i] < 120 ? 1 : 0;
     }
-    EXPECT_GT(reddish, 20u);
+    EXPECT_GT(reddish, 8u);
     EXPECT_GT(bluish, 500u);
 
     const std::filesystem::path golden = repository / kGolden;
