@@ -40,10 +40,12 @@ add_library(polvane_gameharness STATIC tests/support/gameharness.cpp)
 target_link_libraries(polvane_gameharness PUBLIC polvane_engine GTest::gtest)
 target_compile_definitions(polvane_gameharness PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-# The behaviour system on its own and in the headless game.
+# The behaviour system on its own and in the headless game; a behaviour giving its
+# entity a polarity in a running game.
 polvane_add_tests(polvane_behaviorsystem_tests
     SOURCES
         tests/engine/systems/behaviorsystem_test.cpp
+        tests/engine/behaviors/changepolarity_test.cpp
     LIBS polvane_gameharness)
 
 # The game system on the harness: the title sequence, pause, focus and the editor switch.
