@@ -9,6 +9,7 @@ set(POLVANE_GAMEPLAY_SOURCES
     engine/behaviors/createbehavior.cpp
     engine/behaviors/behaviorPlayer.cpp
     engine/behaviors/behaviorPlayerResponses.cpp
+    engine/behaviors/behaviorPlayerDeath.cpp
     engine/behaviors/behaviorMovablePlatform.cpp
     engine/behaviors/behaviorCheckpoint.cpp
     engine/behaviors/behaviorArm.cpp
@@ -52,4 +53,11 @@ polvane_add_tests(polvane_behaviorsystem_tests
 polvane_add_tests(polvane_gamesystem_tests
     SOURCES
         tests/support/gameharness_test.cpp
+    LIBS polvane_gameharness)
+
+# The player, its collision responses, its death and respawn, the camera, checkpoints,
+# moving platforms and pickups, on the harness with scripted input.
+polvane_add_tests(polvane_player_tests
+    SOURCES
+        tests/engine/behaviors/behaviorPlayer_test.cpp
     LIBS polvane_gameharness)

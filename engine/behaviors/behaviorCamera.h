@@ -30,6 +30,14 @@ public:
     // The seven settings; the fades and the slide start afresh.
     std::shared_ptr<behavior> Clone() const override;
 
+    // One step of a fade; a fade of no length ends at once.
+    static void InterpolationStep(timedInterpolation& r, float dt);
+    // Lets the camera-weight zones around the player position `p` hold the offset `o`
+    // and the goal `g` still, and sets the slide time `T` of a zone.
+    void ApplyCameraWeights(const vector4& p, vector4& o, vector4& g, float& T) const;
+    // Leaves the pinned view and restarts the slide at the player.
+    void SnapToPlayer();
+
     vector4 screenHue{0, 0, 0, 0};
     timedInterpolation fadeOut;
     timedInterpolation fadeIn;

@@ -32,6 +32,24 @@ public:
     static void ResolveCollectible(entity& collectible, entity& player);
     static void ResolveArmour(entity& armour, entity& player);
 
+    // The steps of an update and of the key messages.
+    void UpdateMotionAndPolarity(float dt);
+    void UpdateMovement(float dt);
+    void UpdateJumpAnimation();
+    void OnKeyDown(int64_t key);
+    void OnKeyUp(int64_t key);
+    void BeginJump();
+    // A landing with its animation and sound.
+    void Land();
+    // Starts the death sequence (not in god mode); the updates run it until the respawn.
+    void Die();
+    void UpdateDeathSequence(float dt);
+    void SetPositivePolarity();
+    void SetNegativePolarity();
+    void SetNeutralPolarity();
+    // Instance names byte by byte, the shorter first on a common prefix.
+    static bool CompareByInstanceName(const entity& a, const entity& b);
+
     float minimumGhostingSpeed = 5.0f;
     vector4 moveDirection{0, 0, 0, 0};
     bool polarityChanged = false;
@@ -67,7 +85,14 @@ public:
     float airTime = 0.0f;
     bool canJump = true;
     bool cameraEffectStarted = false;
+
+private:
+    void OnDebugKey(int64_t key);
+    void SetPolarity(int32_t value);
 };
+
+// Toggled with the player's god mode: while set the level timer never ends the level.
+extern bool debugGodMode;
 
 // The player collision responses: each takes the first entity as the player when its
 // archetype is exactly "player", the second otherwise.
