@@ -179,53 +179,43 @@ void behaviorPlayer::ResolveArmour(entity& armour, entity& player)
 
 namespace
 {
-// The roles of a player contact, found from the first entity alone.
-struct playerContact
-{
-    entity& other;
-    entity& player;
-};
-
-playerContact Roles(entity& a, entity& b)
+// Every player response finds the roles from the first entity alone: it is the player
+// when its archetype is exactly "player", and the second entity is otherwise.
+template <void (*Handle)(entity& other, entity& player)> void Answer(entity& a, entity& b)
 {
     if (a.archetype == "player")
-        return {b, a};
-    return {a, b};
+        Handle(b, a);
+    else
+        Handle(a, b);
 }
 } // namespace
 
 void PlayerResolveCheckpoint(entity& a, entity& b)
 {
-    const playerContact c = Roles(a, b);
-    behaviorPlayer::ResolveCheckpoint(c.other, c.player);
+    Answer<behaviorPlayer::ResolveCheckpoint>(a, b);
 }
 
 void PlayerResolvePlatform(entity& a, entity& b)
 {
-    const playerContact c = Roles(a, b);
-    behaviorPlayer::ResolvePlatform(c.other, c.player);
+    Answer<behaviorPlayer::ResolvePlatform>(a, b);
 }
 
 void PlayerResolveSpikes(entity& a, entity& b)
 {
-    const playerContact c = Roles(a, b);
-    behaviorPlayer::ResolveSpikes(c.other, c.player);
+    Answer<behaviorPlayer::ResolveSpikes>(a, b);
 }
 
 void PlayerResolveLevelTrigger(entity& a, entity& b)
 {
-    const playerContact c = Roles(a, b);
-    behaviorPlayer::ResolveLevelTrigger(c.other, c.player);
+    Answer<behaviorPlayer::ResolveLevelTrigger>(a, b);
 }
 
 void AddCollectible(entity& a, entity& b)
 {
-    const playerContact c = Roles(a, b);
-    behaviorPlayer::ResolveCollectible(c.other, c.player);
+    Answer<behaviorPlayer::ResolveCollectible>(a, b);
 }
 
 void PlayerResolveArmour(entity& a, entity& b)
 {
-    const playerContact c = Roles(a, b);
-    behaviorPlayer::ResolveArmour(c.other, c.player);
+    Answer<behaviorPlayer::ResolveArmour>(a, b);
 }
