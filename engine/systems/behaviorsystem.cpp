@@ -44,11 +44,11 @@ void behaviorSystem::UnloadSpace(int space)
 
 void behaviorSystem::ProcessCollisions()
 {
-    while (!collisionQueue.empty())
+    // By index: a response may queue further contacts (answered in this pass) or empty
+    // the queue (which ends it).
+    for (size_t i = 0; i < collisionQueue.size(); ++i)
     {
-        // Held here: a response may queue further contacts, or clear the queue.
-        const std::shared_ptr<message> m = std::move(collisionQueue.front());
-        collisionQueue.pop_front();
+        const std::shared_ptr<message> m = collisionQueue[i];
         const auto* contact = dynamic_cast<const messageCollisionDetected*>(m.get());
         if (!contact || !contact->entityA || !contact->entityB)
             continue;
@@ -64,6 +64,7 @@ void behaviorSystem::ProcessCollisions()
         if (response)
             response(a, b);
     }
+    collisionQueue.clear();
 }
 
 void behaviorSystem::SetupEntity(entity* e)

@@ -5,8 +5,8 @@
 // behaviour bundle (its messages, then its update).
 #include "engine/entitysystem.h"
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 class behaviorSystem : public entitySystem
 {
@@ -33,5 +33,7 @@ public:
     // entities in the message's order. Entities without a collision table answer nothing.
     void ProcessCollisions();
 
-    std::deque<std::shared_ptr<message>> collisionQueue;
+    // First in, first out. A vector, emptied whole after each pass, keeps its storage, so
+    // that a steady game allocates nothing here.
+    std::vector<std::shared_ptr<message>> collisionQueue;
 };
