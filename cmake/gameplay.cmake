@@ -61,3 +61,12 @@ polvane_add_tests(polvane_player_tests
     SOURCES
         tests/engine/behaviors/behaviorPlayer_test.cpp
     LIBS polvane_gameharness)
+
+# The menus on the harness: the button grid, the button actions, the level summary and
+# the volume texts, on fixture screens and tone banks.
+polvane_add_tests(polvane_menus_tests
+    SOURCES
+        tests/platform/audio/audiotestsupport.cpp
+        tests/engine/systems/buttonsystem_test.cpp
+        tests/engine/behaviors/buttonactions_test.cpp
+    LIBS polvane_gameharness)

@@ -2,7 +2,6 @@
 #include "../systemprobes.h"
 #include "engine/globals.h"
 #include "engine/systemmanager.h"
-#include "engine/systems/buttonsystem.h"
 #include "engine/systems/graphicssystem.h"
 #include "engine/systems/inputsystem.h"
 #include "engine/systems/leveleditorsystem.h"
@@ -58,14 +57,8 @@ TEST_F(StandInTest, FrameFlagsOfTheGraphicsSystemAndTheEditor)
     EXPECT_TRUE(frameRendered);
 }
 
-TEST_F(StandInTest, QueuesThatAreEmptiedEveryTick)
+TEST_F(StandInTest, TheInputSystemClaimsTheEndOfAMouseHold)
 {
-    buttonSystem buttons;
-    EXPECT_FALSE(buttons.ReceiveMessage(std::make_shared<messageKeyDown>(13)));
-    EXPECT_EQ(buttons.messageQueue.size(), 1u);
-    buttons.PostUpdate();
-    EXPECT_TRUE(buttons.messageQueue.empty());
-
     inputSystem input;
     EXPECT_TRUE(input.ReceiveMessage(std::make_shared<message>(messageType::MouseHoldEnd)));
 }
