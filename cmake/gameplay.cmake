@@ -69,4 +69,6 @@ polvane_add_tests(polvane_menus_tests
         tests/platform/audio/audiotestsupport.cpp
         tests/engine/systems/buttonsystem_test.cpp
         tests/engine/behaviors/buttonactions_test.cpp
+        tests/engine/systems/leveltransitionsystem_test.cpp
+        tests/engine/systems/menuflow_test.cpp
     LIBS polvane_gameharness)
