@@ -18,8 +18,6 @@ add_library(polvane_engine STATIC
     engine/systems/physicssystem.cpp
     engine/systems/debugdrawsystem.cpp
     engine/systems/buttonsystem.cpp
-    engine/behaviors/buttonfunctorfactory.cpp
-    engine/behaviors/buttonactions.cpp
     engine/systems/parentingsystem.cpp
     engine/systems/leveltransitionsystem.cpp
     engine/mainwindow.cpp

@@ -22,6 +22,8 @@ set(POLVANE_GAMEPLAY_SOURCES
     engine/behaviors/behaviorTutorial_Image.cpp
     engine/behaviors/behaviorCredits.cpp
     engine/behaviors/collisiontablefactory.cpp
+    engine/behaviors/buttonfunctorfactory.cpp
+    engine/behaviors/buttonactions.cpp
     engine/component/behaviorbundle/behaviorbundleparser.cpp
     engine/component/collisiontable/collisiontableparser.cpp
     engine/systems/behaviorsystem.cpp

@@ -1,5 +1,8 @@
 #include "engine/systems/leveltransitionsystem.h"
 
+#include "engine/behaviors/behaviorPlayer.h"
+#include "engine/behaviors/behaviorTimer.h"
+#include "engine/component/behaviorbundle/behaviorbundle.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/componentkeys.h"
 #include "engine/globals.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace
@@ -41,6 +45,24 @@ std::string TwoDigits(int32_t n)
     return digits;
 }
 
+// The behaviour of the type in the entity's bundle, or null.
+template <typename T> T* BehaviorOf(const entity* e, int32_t type)
+{
+    const auto* bundle = e ? e->Get<behaviorBundle>(ct::behaviorBundle) : nullptr;
+    return bundle ? dynamic_cast<T*>(bundle->GetBehavior(type).get()) : nullptr;
+}
+
+// Whole seconds, truncated toward zero. Checkpoint bonuses can leave more time than the
+// level allowed; that counts as no time taken rather than a negative one. Values beyond
+// any clock (a malformed timer) are held at the largest count.
+int32_t WholeSeconds(double seconds)
+{
+    if (!(seconds > 0.0))
+        return 0;
+    const double most = std::numeric_limits<int32_t>::max();
+    return seconds >= most ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(seconds);
+}
+
 // The last member of each wanted name, among `members` (the scan stops once all are seen).
 template <size_t N>
 std::array<entity*, N> FindByNames(const std::vector<entity*>& members,
@@ -65,7 +87,35 @@ levelTransitionSystem::levelTransitionSystem()
     pausable = false;
 }
 
-void levelTransitionSystem::UnloadSpace(int /*space*/) {}
+void levelTransitionSystem::UnloadSpace(int space)
+{
+    if (space < 0 || space >= spaceCount)
+        return;
+    const entity* timer = nullptr;
+    const entity* player = nullptr;
+    for (const entity* e : membersBySpace[space])
+    {
+        if (e->archetype == "timer")
+            timer = e;
+        else if (e->archetype == "player")
+            player = e;
+        if (timer && player)
+            break;
+    }
+
+    if (const auto* t = BehaviorOf<behaviorTimer>(timer, bt_timer))
+    {
+        // The difference in float, as the timer counts.
+        const int32_t elapsed = WholeSeconds(t->totalTime - t->timeLeft);
+        const int32_t total = WholeSeconds(t->totalTime);
+        elapsedMinutes = elapsed / 60;
+        elapsedSeconds = elapsed % 60;
+        totalMinutes = total / 60;
+        totalSeconds = total % 60;
+    }
+    if (const auto* p = BehaviorOf<behaviorPlayer>(player, bt_player))
+        claimedCollectibles = p->collectiblesClaimed;
+}
 
 void levelTransitionSystem::UpdateEntity(const componentMap& /*a*/, const componentMap& /*b*/)
 {

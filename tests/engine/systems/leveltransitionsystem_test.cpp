@@ -2,6 +2,9 @@
 // and their rounding, the texts following the buses on the options screen (as overlay and
 // as level) and nowhere else, and the summary's time and collectibles kept from the level
 // just left.
+#include "engine/behaviors/behaviorPlayer.h"
+#include "engine/behaviors/behaviorTimer.h"
+#include "engine/component/behaviorbundle/behaviorbundle.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/globals.h"
 #include "engine/graphics/text.h"
@@ -10,6 +13,8 @@
 #include "tests/engine/systems/menutestsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace
 {
@@ -108,4 +113,130 @@ TEST(LevelSummary, BeforeAnyTimedLevelTheTimeIsZero)
     game.LoadLevel("Level", 1);
     game.LoadLevel("LevelTransition", 1);
     EXPECT_EQ(TextOf(game, "TimeText"), "00:00 / 00:00");
+}
+
+namespace
+{
+
+constexpr float faint = 61.0f / 255.0f;
+
+// A timed level "Level" with a timer of `minutes` minutes and a player, and the summary
+// screen "LevelTransition" with the time text and the three collectibles (drawn at
+// alpha 0.3 by their files). The behaviours' own logic (the countdown, the claims) is
+// not what is tested here: each test gives the timer and the player the state they
+// would have when the level ends.
+void WriteSummaryLevels(const gameHarness& game, int minutes = 3)
+{
+    menutest::WriteButtonArchetype(game);
+    game.Write("GameData/Levels/Level/timer.json",
+               R"({"name": "timer", "archetype": "timer", "ct_behavior_bundle": {"bt_timer": {"min": )" +
+                   std::to_string(minutes) + R"(, "sec": 0, "bonus": 10}, "initialBehavior": "bt_timer"}})");
+    game.Write("GameData/Levels/Level/player.json", R"({"name": "player", "archetype": "player",
+        "ct_behavior_bundle": {"bt_player": {}, "initialBehavior": "bt_player"}})");
+    menutest::WriteText(game, "LevelTransition", "TimeText", "--");
+    for (const char* name : {"collectible1", "collectible2", "collectible3"})
+        game.Write(std::string("GameData/Levels/LevelTransition/") + name + ".json",
+                   std::string(R"({"name": ")") + name + R"(", "archetype": "Label",
+            "ct_transform": {"pos": {"x": 0, "y": 0, "z": 0, "w": 0}},
+            "ct_renderer": {"meshID": "unitSquare", "drawOrder": 0, "shaderList": [{"shadingType": 1}],
+                "TextureShaderData": {"textureID": "splashMagnet",
+                                      "color": {"x": 0.5, "y": 0.6, "z": 0.7, "w": 0.3}}}})");
+}
+
+behaviorTimer& TimerOf(const gameHarness& game)
+{
+    return *static_cast<behaviorTimer*>(
+        game.Get<behaviorBundle>("timer", ct::behaviorBundle)->GetBehavior(bt_timer).get());
+}
+
+behaviorPlayer& PlayerOf(const gameHarness& game)
+{
+    return *static_cast<behaviorPlayer*>(
+        game.Get<behaviorBundle>("player", ct::behaviorBundle)->GetBehavior(bt_player).get());
+}
+
+vector4 ColourOf(const gameHarness& game, const std::string& name)
+{
+    const renderer* r = game.Get<renderer>(name, ct::renderer);
+    return r ? r->shaders.at(ShadingType::Texture)->color : vector4{-1, -1, -1, -1};
+}
+
+} // namespace
+
+TEST(LevelSummary, TheTimeTakenAgainstTheTimeAllowed)
+{
+    struct row
+    {
+        int minutes;
+        float left;
+        const char* shown;
+    };
+    const row rows[] = {
+        {3, 115.6f, "01:04 / 03:00"},
+        {20, 445.5f, "12:34 / 20:00"},
+        {3, 180.0f, "00:00 / 03:00"},
+        // Checkpoint bonuses beyond the total: no time taken, never a negative one.
+        {3, 200.0f, "00:00 / 03:00"},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.shown);
+        gameHarness game;
+        WriteSummaryLevels(game, r.minutes);
+        game.LoadLevel("Level", 2);
+        EXPECT_FLOAT_EQ(TimerOf(game).totalTime, r.minutes * 60.0f);
+        TimerOf(game).timeLeft = r.left;
+        game.LoadLevel("LevelTransition", 1);
+        EXPECT_EQ(TextOf(game, "TimeText"), r.shown);
+        EXPECT_TRUE(game.ErrorTexts().empty()) << game.ErrorTexts().front();
+    }
+}
+
+TEST(LevelSummary, MenusInBetweenKeepTheLastLevelsTime)
+{
+    gameHarness game;
+    WriteSummaryLevels(game);
+    game.LoadLevel("Level", 2);
+    TimerOf(game).timeLeft = 115.6f;
+    game.LoadLevel("MainMenuWS", 2);
+    game.LoadLevel("LevelTransition", 1);
+    EXPECT_EQ(TextOf(game, "TimeText"), "01:04 / 03:00");
+    game.LoadLevel("LevelTransition", 1); // the summary itself has no timer either
+    EXPECT_EQ(TextOf(game, "TimeText"), "01:04 / 03:00");
+}
+
+TEST(LevelSummary, TheCollectiblesFoundInTheLevelJustLeftShowOpaque)
+{
+    struct row
+    {
+        const char* what;
+        const char* key; // the level the flags are kept under
+        std::vector<bool> flags;
+        std::array<float, 3> alphas;
+    };
+    const row rows[] = {
+        {"found, missed, found", "Level", {true, false, true}, {1.0f, faint, 1.0f}},
+        {"none found", "Level", {false, false, false}, {faint, faint, faint}},
+        {"four flags leave the files' colours", "Level", {true, true, true, true}, {0.3f, 0.3f, 0.3f}},
+        {"flags of another level leave them too", "MainMenuWS", {true, true, true}, {0.3f, 0.3f, 0.3f}},
+    };
+    for (const row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        gameHarness game;
+        WriteSummaryLevels(game);
+        game.LoadLevel("Level", 2);
+        PlayerOf(game).collectiblesClaimed[r.key] = r.flags;
+        game.LoadLevel("LevelTransition", 1);
+        const char* names[] = {"collectible1", "collectible2", "collectible3"};
+        for (int i = 0; i < 3; ++i)
+        {
+            const vector4 c = ColourOf(game, names[i]);
+            EXPECT_FLOAT_EQ(c.w, r.alphas[i]) << names[i];
+            EXPECT_FLOAT_EQ(c.x, 0.5f);
+            EXPECT_FLOAT_EQ(c.y, 0.6f);
+            EXPECT_FLOAT_EQ(c.z, 0.7f);
+        }
+        EXPECT_TRUE(game.ErrorTexts().empty()) << game.ErrorTexts().front();
+    }
 }
