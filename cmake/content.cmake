@@ -30,3 +30,13 @@ add_test(NAME polvane_generated_content
     COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-generated.sh $<TARGET_FILE:polvane_art> ${Python3_EXECUTABLE}
             ${CMAKE_SOURCE_DIR})
 set_tests_properties(polvane_generated_content PROPERTIES TIMEOUT 300)
+
+# Entity files in the form the program's writers give them (tools/entformat), and the
+# test that the bundled archetypes are in that form and carry what the game looks up.
+add_library(polvane_entformat_lib STATIC tools/entformat/entityfile.cpp)
+target_link_libraries(polvane_entformat_lib PUBLIC polvane_engine)
+add_executable(polvane_entformat tools/entformat/main.cpp)
+target_link_libraries(polvane_entformat PRIVATE polvane_entformat_lib)
+polvane_add_tests(polvane_content_tests
+    SOURCES tests/tools/archetypes_test.cpp
+    LIBS polvane_entformat_lib)

@@ -4,7 +4,8 @@
 //   particleSpark.png   a four-rayed spark with a hot core, 16 x 16 (a disc sticking).
 //   particleFire.png    a flame tongue, 32 x 32, gold at its root (the checkpoint's fire).
 //   particleSmoke.png   a wide soft cloud, 32 x 32 (the respawn smoke).
-//   particleGhost.png   the player's silhouette, 32 x 48, half clear (its ghosting trail).
+//   particleGhost.png   the player's silhouette, 48 x 48 (particles are square; the
+//                       silhouette fills the middle 32 columns), half clear (its ghosting trail).
 #include "tools/art/canvas.h"
 #include "tools/art/generators.h"
 
@@ -65,9 +66,9 @@ bool MakeSmoke(const outputFolders& out)
 bool MakeGhost(const outputFolders& out)
 {
     // The idle silhouette: head, body and legs in one clear shape.
-    canvas c(32, 48);
-    const shape silhouette = Union(Union(Ellipse(16.0f, 15.5f, 8.5f, 7.0f), Rect(9, 22, 23, 38)),
-                                   Union(Segment(14, 37, 11, 44.5f, 2.2f), Segment(18, 37, 21, 44.5f, 2.2f)));
+    canvas c(48, 48);
+    const shape silhouette = Union(Union(Ellipse(24.0f, 15.5f, 8.5f, 7.0f), Rect(17, 22, 31, 38)),
+                                   Union(Segment(22, 37, 19, 44.5f, 2.2f), Segment(26, 37, 29, 44.5f, 2.2f)));
     c.Fill(silhouette, palette::glow, 0.5f);
     return c.WritePng(out.images + "/particleGhost.png");
 }

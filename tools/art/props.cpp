@@ -9,7 +9,7 @@
 //   wallStickable.png    a dark plate with an orchid grip grid, 32 x 32, tiling both ways.
 //   chargeableBox.png    a neutral crate wound with a coil, 32 x 32.
 //   checkpoint.png + checkpoint.json  a beacon, 32 x 64: frame 0 unlit, frames 1-6 its
-//                        teal light flickering.
+//                        teal lamp lighting up.
 //   collectible.png      a glowing gold core, 32 x 32.
 //   armourPositive.png, armourNegative.png  the polarity armour pickups, 32 x 32.
 //   exitDoor.png         the level's exit, 64 x 96.
@@ -142,23 +142,25 @@ bool MakeBox(const outputFolders& out)
 
 bool MakeCheckpoint(const outputFolders& out)
 {
+    // The lamp lights up once, with a flash, and then burns steadily: the sheet is played
+    // once when the player first touches the checkpoint and stays on its last frame.
     const int frames = 7, fw = 32, fh = 64;
+    const float brightness[frames] = {0.0f, 0.35f, 0.55f, 1.0f, 0.7f, 0.85f, 0.9f};
     canvas sheet(fw * frames, fh);
     std::vector<cellRect> cells;
     for (int f = 0; f < frames; ++f)
     {
         canvas frame(fw, fh);
-        const bool lit = f > 0;
-        const float flicker = lit ? 0.8f + 0.2f * std::sin(f * 2.0f * pi / 6.0f) : 0.0f;
+        const float b = brightness[f];
+        const bool lit = b > 0.0f;
         if (lit)
-            frame.Glow(16.0f, 14.0f, 16.0f, palette::teal, 0.6f * flicker);
+            frame.Glow(16.0f, 14.0f, 16.0f, palette::teal, 0.7f * b);
         sprite s(fw, fh);
         s.Paint(Rect(13, 20, 19, 60), s.Material(palette::steel));
         s.Paint(Rect(7, 56, 25, 63), s.Material(palette::iron));
         s.Paint(Rect(9, 18, 23, 23), s.Material(palette::alloy));
-        const colour lamp =
-            lit ? Mix(palette::teal, palette::glow, 0.3f * flicker) : Scaled(palette::teal, 0.3f);
-        const float h = lit ? 7.0f + 2.0f * flicker : 5.0f;
+        const colour lamp = lit ? Mix(palette::teal, palette::glow, 0.4f * b) : Scaled(palette::teal, 0.3f);
+        const float h = 5.0f + 4.0f * b;
         s.Paint(Ellipse(16.0f, 18.0f - h * 0.5f, 5.0f, h * 0.6f), s.Material(lamp, !lit));
         s.Bake(frame, 0, 0);
         sheet.Paste(frame, f * fw, 0);
