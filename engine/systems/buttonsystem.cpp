@@ -5,17 +5,12 @@
 #include "engine/component/sound/sound.h"
 #include "engine/component/transform/transform.h"
 #include "engine/componentkeys.h"
+#include "platform/window/windowmessage.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr int64_t vkEnter = 13;
-constexpr int64_t vkLeft = 37;
-constexpr int64_t vkUp = 38;
-constexpr int64_t vkRight = 39;
-constexpr int64_t vkDown = 40;
-
 // Buttons whose y lies this close to a row's first button belong to that row.
 constexpr float rowTolerance = 0.01f;
 
@@ -135,19 +130,19 @@ void buttonSystem::HandleKey(const message& m)
     {
         switch (down->keyCode)
         {
-        case vkDown:
+        case platform::vk::Down:
             ++selectedRow;
             break;
-        case vkUp:
+        case platform::vk::Up:
             --selectedRow;
             break;
-        case vkRight:
+        case platform::vk::Right:
             ++selectedColumn;
             break;
-        case vkLeft:
+        case platform::vk::Left:
             --selectedColumn;
             break;
-        case vkEnter:
+        case platform::vk::Return:
             if (!buttons.empty() && enterArmed)
             {
                 enterArmed = false;
@@ -166,6 +161,6 @@ void buttonSystem::HandleKey(const message& m)
         return;
     }
     if (const auto* up = dynamic_cast<const messageKeyUp*>(&m))
-        if (up->keyCode == vkEnter)
+        if (up->keyCode == platform::vk::Return)
             enterArmed = true;
 }

@@ -8,6 +8,7 @@
 #include "engine/lvlmngr.h"
 #include "engine/systems/soundsystem.h"
 #include "platform/window/messagequeue.h"
+#include "platform/window/windowmessage.h"
 #include "tests/engine/systems/menutestsupport.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@ namespace
 {
 
 using gameharness::gameHarness;
-
-constexpr int64_t vkEnter = 13;
-constexpr int64_t vkEscape = 27;
+namespace vk = platform::vk;
 
 const char* const menuSelect = "event:/sfx/UI&HUD/menu_select";
 const char* const menuBack = "event:/sfx/UI&HUD/menu_back";
@@ -47,7 +46,7 @@ struct row
     bool paused;
     const char* overlay;
     const char* level;
-    bool reloaded; // the level named was read after the press
+    bool reloaded;                   // the level named was read after the press
     std::vector<std::string> sounds; // menu one-shots heard
     float sfx = 0.5f, music = 0.5f;  // volumes before the last press
     float sfxAfter = 0.5f, musicAfter = 0.5f;
@@ -92,14 +91,14 @@ void RunRow(const row& r)
         game.LoadLevel(level, 2);
     if (r.pause)
     {
-        game.KeyDown(vkEscape);
+        game.KeyDown(vk::Escape);
         game.Tick(15); // the pause sound dies away
         ASSERT_TRUE(isPaused);
     }
     for (size_t i = 0; i + 1 < r.presses.size(); ++i)
     {
-        game.KeyDown(vkEnter);
-        game.KeyUp(vkEnter);
+        game.KeyDown(vk::Return);
+        game.KeyUp(vk::Return);
         game.Tick(15);
     }
 
@@ -110,8 +109,8 @@ void RunRow(const row& r)
     if (auto* marker = FindEntityByName("marker", 0))
         marker->Get<transform>(ct::transform)->position.x = 42;
 
-    game.KeyDown(vkEnter);
-    game.KeyUp(vkEnter);
+    game.KeyDown(vk::Return);
+    game.KeyUp(vk::Return);
     game.Tick();
     EXPECT_EQ(menutest::OneShotsHeard(game), r.sounds);
     EXPECT_EQ(QuitPosted(), r.quits);

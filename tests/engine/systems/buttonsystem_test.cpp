@@ -5,6 +5,7 @@
 #include "engine/globals.h"
 #include "engine/systems/buttonsystem.h"
 #include "engine/systems/soundsystem.h"
+#include "platform/window/windowmessage.h"
 #include "tests/engine/systems/menutestsupport.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,10 @@ namespace
 {
 
 using gameharness::gameHarness;
+namespace vk = platform::vk;
 using menutest::buttonAt;
 using menutest::Hovered;
 using menutest::Press;
-
-constexpr int64_t vkEnter = 13;
-constexpr int64_t vkEscape = 27;
-constexpr int64_t vkLeft = 37;
-constexpr int64_t vkUp = 38;
-constexpr int64_t vkRight = 39;
-constexpr int64_t vkDown = 40;
 
 std::vector<std::string> Names(const std::vector<buttonAt>& buttons)
 {
@@ -52,22 +47,22 @@ TEST(ButtonGrid, ArrowKeysWalkTheGridAndWrap)
         {"three rows, listed out of order",
          {{"middle", "debugFunctor", 0, 0}, {"top", "debugFunctor", 0, 1}, {"bottom", "debugFunctor", 0, -1}},
          "top",
-         {{vkDown, "middle"}, {vkDown, "bottom"}, {vkDown, "top"}, {vkUp, "bottom"}}},
+         {{vk::Down, "middle"}, {vk::Down, "bottom"}, {vk::Down, "top"}, {vk::Up, "bottom"}}},
         {"up five times on three rows is row -5 mod 3 = 1",
          {{"top", "debugFunctor", 0, 1}, {"middle", "debugFunctor", 0, 0}, {"bottom", "debugFunctor", 0, -1}},
          "top",
-         {{vkUp, "bottom"}, {vkUp, "middle"}, {vkUp, "top"}, {vkUp, "bottom"}, {vkUp, "middle"}}},
+         {{vk::Up, "bottom"}, {vk::Up, "middle"}, {vk::Up, "top"}, {vk::Up, "bottom"}, {vk::Up, "middle"}}},
         {"0.005 apart is one row, left to right",
          {{"right", "debugFunctor", 1, 0}, {"left", "debugFunctor", -1, 0.005f}},
          "left",
-         {{vkRight, "right"}, {vkRight, "left"}, {vkLeft, "right"}, {vkDown, "right"}}},
+         {{vk::Right, "right"}, {vk::Right, "left"}, {vk::Left, "right"}, {vk::Down, "right"}}},
         // 0.015 is outside 0.01 of 0: two rows. "both" at 0.008, listed last, joins each.
         {"a button between two rows joins both",
          {{"low", "debugFunctor", 0, 0},
           {"high", "debugFunctor", 0, 0.015f},
           {"both", "debugFunctor", 1, 0.008f}},
          "high",
-         {{vkRight, "both"}, {vkDown, "both"}, {vkLeft, "low"}, {vkUp, "high"}, {vkLeft, "both"}}},
+         {{vk::Right, "both"}, {vk::Down, "both"}, {vk::Left, "low"}, {vk::Up, "high"}, {vk::Left, "both"}}},
     };
     for (const row& r : rows)
     {
@@ -97,7 +92,7 @@ TEST(ButtonGrid, TheHoverSoundIsWantedOnTheSelectedButtonOnly)
     { return game.Get<sound>(name, ct::sound)->IsPlaying(menutest::hoverEvent); };
     EXPECT_TRUE(wanted("a"));
     EXPECT_FALSE(wanted("b"));
-    Press(game, vkDown);
+    Press(game, vk::Down);
     EXPECT_FALSE(wanted("a"));
     EXPECT_TRUE(wanted("b"));
 }
@@ -129,18 +124,18 @@ TEST(ButtonGrid, EnterRunsTheActionOncePerPress)
 
     // Held: the key repeats, the action runs once.
     for (int i = 0; i < 3; ++i)
-        game.KeyDown(vkEnter);
+        game.KeyDown(vk::Return);
     game.Tick(5);
     EXPECT_FLOAT_EQ(game.Sound().GetSfxVolume(), 0.95f);
 
-    game.KeyUp(vkEnter);
-    game.KeyDown(vkEnter);
+    game.KeyUp(vk::Return);
+    game.KeyDown(vk::Return);
     game.Tick(3);
     EXPECT_FLOAT_EQ(game.Sound().GetSfxVolume(), 0.9f);
 
     // A key-up of another key does not re-arm it.
-    game.KeyUp(vkDown);
-    game.KeyDown(vkEnter);
+    game.KeyUp(vk::Down);
+    game.KeyDown(vk::Return);
     game.Tick(3);
     EXPECT_FLOAT_EQ(game.Sound().GetSfxVolume(), 0.9f);
 }
@@ -151,11 +146,11 @@ TEST(ButtonGrid, EnterWithoutButtonsKeepsItArmed)
     menutest::WriteButtonArchetype(game);
     menutest::WriteButtons(game, "MainMenuWS", {{"quieter", "sfxDecreaseVol", 0, 0}});
     game.LoadLevel("Level", 2); // no buttons
-    game.KeyDown(vkEnter);      // never released
+    game.KeyDown(vk::Return);   // never released
     game.Tick(3);
     game.Sound().SetSfxVolume(1.0f);
     game.LoadLevel("MainMenuWS", 2);
-    game.KeyDown(vkEnter);
+    game.KeyDown(vk::Return);
     game.Tick(3);
     EXPECT_FLOAT_EQ(game.Sound().GetSfxVolume(), 0.95f);
 }
@@ -177,20 +172,20 @@ TEST(ButtonGrid, ALevelLoadResetsTheSelectionAndOverlaysKeepIt)
                             {"quieter", "sfxDecreaseVol", 0, -1}});
 
     game.LoadLevel("MainMenuWS", 2);
-    Press(game, vkDown);
+    Press(game, vk::Down);
     EXPECT_EQ(Hovered(game, Names(menu)), std::vector<std::string>{"two"});
     game.LoadLevel("MainMenuWS", 2);
     EXPECT_EQ(Hovered(game, Names(menu)), std::vector<std::string>{"one"});
 
     game.LoadLevel("Level", 2);
-    Press(game, vkEscape);
+    Press(game, vk::Escape);
     ASSERT_TRUE(isPaused);
     EXPECT_EQ(Hovered(game, {"resume", "options", "restart"}, 2), std::vector<std::string>{"resume"});
-    Press(game, vkDown);
-    Press(game, vkEnter); // options, as an overlay: the second row stays selected
+    Press(game, vk::Down);
+    Press(game, vk::Return); // options, as an overlay: the second row stays selected
     ASSERT_EQ(game.CurrentScreen(), "OptionsMenu");
     EXPECT_EQ(Hovered(game, {"louder", "back", "quieter"}, 3), std::vector<std::string>{"back"});
-    Press(game, vkEnter); // back to the pause overlay, still on the second row
+    Press(game, vk::Return); // back to the pause overlay, still on the second row
     ASSERT_EQ(game.CurrentScreen(), "Pause");
     EXPECT_TRUE(isPaused);
     EXPECT_EQ(Hovered(game, {"resume", "options", "restart"}, 2), std::vector<std::string>{"options"});

@@ -8,8 +8,11 @@
 #include "engine/component/renderer/renderer.h"
 #include "engine/globals.h"
 #include "engine/graphics/text.h"
+#include "engine/lvlmngr.h"
 #include "engine/systems/leveltransitionsystem.h"
 #include "engine/systems/soundsystem.h"
+#include "platform/window/windowmessage.h"
+#include "tests/engine/behaviors/playerlevel.h"
 #include "tests/engine/systems/menutestsupport.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +23,7 @@ namespace
 {
 
 using gameharness::gameHarness;
-
-constexpr int64_t vkEnter = 13;
-constexpr int64_t vkEscape = 27;
-constexpr int64_t vkDown = 40;
+namespace vk = platform::vk;
 
 std::string TextOf(const gameHarness& game, const std::string& name, int space = 0)
 {
@@ -77,7 +77,7 @@ TEST(VolumeDisplay, TheOptionsLevelShowsTheBusVolumes)
     EXPECT_EQ(TextOf(game, "CurrentSFXVol"), "  5%");
     EXPECT_EQ(TextOf(game, "CurrentMusVol"), "  0%");
 
-    menutest::Press(game, vkEnter);
+    menutest::Press(game, vk::Return);
     EXPECT_EQ(TextOf(game, "CurrentSFXVol"), "  0%");
     EXPECT_TRUE(game.ErrorTexts().empty()) << game.ErrorTexts().front();
 }
@@ -96,10 +96,10 @@ TEST(VolumeDisplay, TheOptionsOverlayOverAPausedLevelShowsThemToo)
     game.Tick(3);
     EXPECT_EQ(TextOf(game, "CurrentSFXVol"), "sfx");
 
-    menutest::Press(game, vkEscape);
+    menutest::Press(game, vk::Escape);
     ASSERT_TRUE(isPaused);
     EXPECT_EQ(TextOf(game, "CurrentSFXVol", 3), "sfx");
-    menutest::Press(game, vkEnter);
+    menutest::Press(game, vk::Return);
     ASSERT_EQ(game.CurrentScreen(), "OptionsMenu");
     EXPECT_EQ(TextOf(game, "CurrentSFXVol", 3), " 50%");
     EXPECT_EQ(TextOf(game, "CurrentMusVol", 3), " 75%");
@@ -239,4 +239,38 @@ TEST(LevelSummary, TheCollectiblesFoundInTheLevelJustLeftShowOpaque)
         }
         EXPECT_TRUE(game.ErrorTexts().empty()) << game.ErrorTexts().front();
     }
+}
+
+TEST(LevelSummary, ALevelPlayedToItsTriggerShowsTheCollectiblesTakenOnTheWay)
+{
+    using namespace playerlevel;
+    gameHarness game;
+    WriteSummaryLevels(game);
+    auto collectible = [](int id, float x)
+    {
+        return Entity("pickup" + std::to_string(id), "collectible",
+                      {Transform(x, 0.5f, 0.5f, 0.5f), Physics(true, true), Table("collectible"),
+                       Bundle("\"bt_pickup\": {\"pickupID\": " + std::to_string(id) + "}", "bt_pickup")});
+    };
+    // The first and the third lie on the way to the trigger, the second behind the start.
+    WriteLevel(game, {{"player", Player(0, 0.5f)},
+                      {"floor", Floor("floor", -200, 200, 0)},
+                      {"pickup0", collectible(0, 1.5f)},
+                      {"pickup1", collectible(1, -6.0f)},
+                      {"pickup2", collectible(2, 3.0f)},
+                      {"trigger", Entity("trigger", "levelTrigger",
+                                         {Transform(5.0f, 0.5f), Physics(true, true),
+                                          Table("level trigger", "LevelTransition")})}});
+    game.LoadLevel("Level", 10);
+    game.KeyDown('D');
+    for (int i = 0; i < 1200 && LvlMngr::GetInstance().currentLevel != "LevelTransition"; ++i)
+        game.Tick();
+    ASSERT_EQ(LvlMngr::GetInstance().currentLevel, "LevelTransition");
+    game.KeyUp('D');
+    game.Tick(2);
+    EXPECT_FLOAT_EQ(ColourOf(game, "collectible1").w, 1.0f);
+    EXPECT_FLOAT_EQ(ColourOf(game, "collectible2").w, faint);
+    EXPECT_FLOAT_EQ(ColourOf(game, "collectible3").w, 1.0f);
+    EXPECT_EQ(TextOf(game, "TimeText"), "00:00 / 03:00");
+    EXPECT_TRUE(game.ErrorTexts().empty()) << game.ErrorTexts().front();
 }

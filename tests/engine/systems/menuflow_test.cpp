@@ -5,6 +5,7 @@
 #include "engine/globals.h"
 #include "engine/levelloader.h"
 #include "engine/lvlmngr.h"
+#include "platform/window/windowmessage.h"
 #include "tests/engine/systems/menutestsupport.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,8 @@ namespace
 {
 
 using gameharness::gameHarness;
+namespace vk = platform::vk;
 using menutest::Hovered;
-
-constexpr int64_t vkEnter = 13;
-constexpr int64_t vkEscape = 27;
-constexpr int64_t vkLeft = 37;
-constexpr int64_t vkRight = 39;
-constexpr int64_t vkDown = 40;
 
 constexpr int pauseSpace = 2;
 constexpr int confirmRestartSpace = 5;
@@ -44,19 +40,19 @@ void PadPress(gameHarness& game, int64_t key)
     platform::padGamepad pad;
     switch (key)
     {
-    case vkEnter:
+    case vk::Return:
         pad.buttons = platform::padButton::A;
         break;
-    case vkEscape:
+    case vk::Escape:
         pad.buttons = platform::padButton::Start;
         break;
-    case vkDown:
+    case vk::Down:
         pad.buttons = platform::padButton::DpadDown;
         break;
-    case vkLeft:
+    case vk::Left:
         pad.buttons = platform::padButton::DpadLeft;
         break;
-    case vkRight:
+    case vk::Right:
         pad.buttons = platform::padButton::DpadRight;
         break;
     default:
@@ -105,52 +101,52 @@ void PlayThrough(const pressFn& press, bool withPad)
     }
     EXPECT_EQ(Hovered(game, mainMenu), std::vector<std::string>{"play"});
 
-    press(game, vkEnter);
+    press(game, vk::Return);
     ASSERT_EQ(levels.currentLevel, "New_Vexo_Level1");
     ASSERT_EQ(game.Manager().state.load(), managerState::Running);
     EXPECT_FALSE(isPaused);
     ASSERT_NE(FindEntityByName("marker", 0), nullptr);
     game.Find("marker")->Get<transform>(ct::transform)->position.x = 42;
 
-    press(game, vkEscape);
+    press(game, vk::Escape);
     ASSERT_TRUE(isPaused);
     EXPECT_EQ(game.CurrentScreen(), "Pause");
     EXPECT_EQ(Hovered(game, pauseMenu, pauseSpace), std::vector<std::string>{"resume"});
 
-    press(game, vkDown);
+    press(game, vk::Down);
     EXPECT_EQ(Hovered(game, pauseMenu, pauseSpace), std::vector<std::string>{"restart"});
-    press(game, vkEnter);
+    press(game, vk::Return);
     EXPECT_EQ(game.CurrentScreen(), "ConfirmRestart");
     EXPECT_EQ(Hovered(game, prompt, confirmRestartSpace), std::vector<std::string>{"yes"});
 
     // Declined once: back on the pause overlay, still on "restart".
-    press(game, vkRight);
-    press(game, vkEnter);
+    press(game, vk::Right);
+    press(game, vk::Return);
     EXPECT_TRUE(isPaused);
     EXPECT_EQ(game.CurrentScreen(), "Pause");
     EXPECT_EQ(Hovered(game, pauseMenu, pauseSpace), std::vector<std::string>{"restart"});
     EXPECT_EQ(MarkerX(), 42.0f);
 
     // Confirmed: the level starts again from its files, unpaused.
-    press(game, vkEnter);
+    press(game, vk::Return);
     EXPECT_EQ(Hovered(game, prompt, confirmRestartSpace), std::vector<std::string>{"no"});
-    press(game, vkLeft);
-    press(game, vkEnter);
+    press(game, vk::Left);
+    press(game, vk::Return);
     EXPECT_FALSE(isPaused);
     EXPECT_EQ(levels.currentOverlay, "Pause");
     EXPECT_EQ(levels.currentLevel, "New_Vexo_Level1");
     EXPECT_EQ(MarkerX(), 0.0f);
 
     // The load put the selection back on the first button.
-    press(game, vkEscape);
+    press(game, vk::Escape);
     ASSERT_TRUE(isPaused);
     EXPECT_EQ(Hovered(game, pauseMenu, pauseSpace), std::vector<std::string>{"resume"});
-    press(game, vkDown);
-    press(game, vkDown);
-    press(game, vkEnter);
+    press(game, vk::Down);
+    press(game, vk::Down);
+    press(game, vk::Return);
     EXPECT_EQ(game.CurrentScreen(), "confirmReturnMM");
     EXPECT_EQ(Hovered(game, prompt, confirmReturnSpace), std::vector<std::string>{"yes"});
-    press(game, vkEnter);
+    press(game, vk::Return);
     EXPECT_FALSE(isPaused);
     EXPECT_EQ(levels.currentLevel, "MainMenuWS");
     EXPECT_EQ(levels.currentOverlay, "Pause");
