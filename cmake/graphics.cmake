@@ -21,6 +21,7 @@ add_library(polvane_graphics STATIC
     engine/graphics/magnethandlers.cpp
     engine/graphics/screenpasshandlers.cpp
     engine/graphics/bloompasses.cpp
+    engine/graphics/screenbounds.cpp
     engine/component/renderer/renderer.cpp
     math/viewmath.cpp
 )
@@ -59,6 +60,7 @@ polvane_add_tests(polvane_graphics_tests
         tests/engine/graphics/samplerstatefactory_test.cpp
         tests/engine/graphics/camera_test.cpp
         tests/engine/graphics/culling_test.cpp
+        tests/engine/graphics/screenbounds_test.cpp
         tests/engine/graphics/mesh_test.cpp
         tests/engine/graphics/shaderfactory_test.cpp
         tests/engine/graphics/texturefactory_test.cpp

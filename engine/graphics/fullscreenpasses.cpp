@@ -66,7 +66,8 @@ void ApplyWarpPass(postProcessingShaderHandler& pass)
     {
         pass.UploadParameters();
         UnbindPixelShaderResources();
-        gpu::ShaderResourceView* views[3] = {TargetResource("warpEntityTextureRT"), TargetResource("magStrVectorsRT"),
+        gpu::ShaderResourceView* views[3] = {TargetResource("warpEntityTextureRT"),
+                                             TargetResource("magStrVectorsRT"),
                                              TargetResource("magStrColorsRT")};
         d3dContext->PSSetShaderResources(0, 3, views);
         BindSampler("mirror");
@@ -83,20 +84,29 @@ void ApplyTextureCombinationPass()
     // Replace, whatever the last item left bound.
     d3dContext->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFFu);
     UnbindPixelShaderResources();
-    gpu::ShaderResourceView* views[2] = {TargetResource("nonWarpEntityTextureRT"), TargetResource("bloomEntityRT")};
+    gpu::ShaderResourceView* views[2] = {TargetResource("nonWarpEntityTextureRT"),
+                                         TargetResource("bloomEntityRT")};
     d3dContext->PSSetShaderResources(0, 2, views);
     DrawCoveringTriangle();
 }
 
-void ApplyPassThroughPass()
+namespace
+{
+
+// The pass-through pass with the named blend state (none: blending off).
+void PassThrough(const char* blend)
 {
     if (!d3dContext)
         return;
     SetDepthTest(false);
     if (BeginPass(ShadingType::TexturePassThrough))
     {
-        SetNamedBlendState("additive");
-        gpu::ShaderResourceView* source = TargetResource(hueBlendActive ? "hueChangeRT" : "warpEntityTextureRT");
+        if (blend)
+            SetNamedBlendState(blend);
+        else
+            d3dContext->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFFu);
+        gpu::ShaderResourceView* source =
+            TargetResource(hueBlendActive ? "hueChangeRT" : "warpEntityTextureRT");
         d3dContext->PSSetShaderResources(0, 1, &source);
         BindSampler("wrap");
         DrawCoveringTriangle();
@@ -105,17 +115,24 @@ void ApplyPassThroughPass()
     SetDepthTest(true);
 }
 
-void DrawScreenHueBlend(const vector4& color, const std::string& hueBlendID)
+// The hue blend of warpEntityTextureRT into the named target, with the named blend state
+// (none: blending off).
+void HueBlendInto(const char* targetName, const char* blend, const vector4& color,
+                  const std::string& hueBlendID)
 {
     if (!d3dContext)
         return;
     SetDepthTest(false);
-    SetNamedBlendState("additive");
+    if (blend)
+        SetNamedBlendState(blend);
+    else
+        d3dContext->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFFu);
     if (shader* s = FindShader(ShadingType::ScreenHueChanger))
     {
         s->Bind();
-        s->targetName = "hueChangeRT";
+        s->targetName = targetName;
         s->SetRenderTarget();
+        s->targetName = "hueChangeRT"; // the pass's own target, as the shader table names it
 
         struct
         {
@@ -137,6 +154,32 @@ void DrawScreenHueBlend(const vector4& color, const std::string& hueBlendID)
         UnbindPixelShaderResources();
     }
     SetDepthTest(true);
+}
+
+} // namespace
+
+void ApplyPassThroughPass()
+{
+    PassThrough("additive");
+}
+
+void DrawScreenHueBlend(const vector4& color, const std::string& hueBlendID)
+{
+    HueBlendInto("hueChangeRT", "additive", color, hueBlendID);
+}
+
+void DrawFinalPicture(const vector4* hueColor, const std::string& hueBlendID)
+{
+    if (hueColor)
+        HueBlendInto("BackBuffer", nullptr, *hueColor, hueBlendID);
+    else
+    {
+        // The pass-through reads hueChangeRT while a hue item is active.
+        const bool hue = hueBlendActive;
+        hueBlendActive = false;
+        PassThrough(nullptr);
+        hueBlendActive = hue;
+    }
 }
 
 void InstallFullScreenPasses()

@@ -27,6 +27,12 @@ void ApplyPassThroughPass();
 // The screen hue blend with the colour of the first instance and the named mode (index
 // 10 for a name not in the list).
 void DrawScreenHueBlend(const vector4& color, const std::string& hueBlendID);
+// The frame's last pass, in one: warpEntityTextureRT, hue-blended with *hueColor by the
+// named mode when hueColor is given, written over every pixel of the back buffer with
+// blending off. The picture is the one the hue blend into hueChangeRT (or none) and
+// "PassThrough" give on a cleared back buffer (the additive pass onto transparent black
+// writes its input), without the pass through hueChangeRT and without the clear.
+void DrawFinalPicture(const vector4* hueColor, const std::string& hueBlendID);
 
 // The named passes with their drawing, in the shader registry's pass table in place of
 // the ones it registered; parameters upload as before.

@@ -82,13 +82,15 @@ bool RebuildRing(const MagStrVectorfieldShaderHandler& magnet, const vector4& sc
     if (!registered || !*registered || !MagnetScaleDrawable(scale))
         return false;
     mesh& target = **registered;
-    const std::shared_ptr<mesh> rebuilt =
-        MakeMagnetEffectVectorMesh(scale, magnet.magnetRange, magnet.outerOffset, magnet.innerOffset);
+    // Into the registered mesh and its buffer: a mesh made per draw would make and release
+    // a GPU buffer each time.
+    std::vector<vertex> rebuilt =
+        MagnetRingVertices(scale, magnet.magnetRange, magnet.outerOffset, magnet.innerOffset, true);
     // The buffer keeps its size; a registered mesh of another vertex count is not this ring.
-    if (!target.vertices || target.vertices->size() != rebuilt->vertices->size())
+    if (!target.vertices || target.vertices->size() != rebuilt.size())
         return false;
-    target.bounds = rebuilt->bounds;
-    *target.vertices = *rebuilt->vertices;
+    target.bounds = MeshBounds(rebuilt);
+    *target.vertices = std::move(rebuilt);
     if (d3dContext && target.vertexBuffer)
         d3dContext->UpdateSubresource(target.vertexBuffer.get(), target.vertices->data());
     return true;

@@ -52,24 +52,8 @@ vector4 RimPoint(float angle)
 std::shared_ptr<mesh> MakeMagnetMesh(const vector4& scale, float range, const vector4& outerOffset,
                                      const vector4& innerOffset, bool signedDirections)
 {
-    const std::vector<vector4> p = BuildMagnetFrameCorners(scale, range, outerOffset, innerOffset);
-    // The outward direction of each point; the unsigned mesh drops the signs.
-    static const float directions[16][2] = {{-1, 1}, {0, 1},  {0, 1},  {1, 1},   {1, 0},  {1, 0},
-                                            {1, -1}, {0, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 0},
-                                            {0, 0},  {0, 0},  {0, 0},  {0, 0}};
-    std::vector<vertex> points;
-    for (size_t i = 0; i < p.size(); ++i)
-    {
-        float u = directions[i][0];
-        float v = directions[i][1];
-        if (!signedDirections)
-        {
-            u = std::fabs(u);
-            v = std::fabs(v);
-        }
-        points.push_back(Vertex(p[i].x, p[i].y, i < 12 ? BLACK : WHITE, u, v));
-    }
-    return std::make_shared<mesh>(ExpandMagnetFrameTriangles(points));
+    return std::make_shared<mesh>(std::make_shared<std::vector<vertex>>(
+        MagnetRingVertices(scale, range, outerOffset, innerOffset, signedDirections)));
 }
 
 } // namespace
@@ -200,6 +184,29 @@ std::shared_ptr<std::vector<vertex>> ExpandMagnetFrameTriangles(const std::vecto
         for (int index : triangle)
             out->push_back(points[static_cast<size_t>(index)]);
     return out;
+}
+
+std::vector<vertex> MagnetRingVertices(const vector4& scale, float range, const vector4& outerOffset,
+                                       const vector4& innerOffset, bool signedDirections)
+{
+    const std::vector<vector4> p = BuildMagnetFrameCorners(scale, range, outerOffset, innerOffset);
+    // The outward direction of each point; the unsigned mesh drops the signs.
+    static const float directions[16][2] = {{-1, 1}, {0, 1},  {0, 1},  {1, 1},   {1, 0},  {1, 0},
+                                            {1, -1}, {0, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 0},
+                                            {0, 0},  {0, 0},  {0, 0},  {0, 0}};
+    std::vector<vertex> points;
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        float u = directions[i][0];
+        float v = directions[i][1];
+        if (!signedDirections)
+        {
+            u = std::fabs(u);
+            v = std::fabs(v);
+        }
+        points.push_back(Vertex(p[i].x, p[i].y, i < 12 ? BLACK : WHITE, u, v));
+    }
+    return std::move(*ExpandMagnetFrameTriangles(points));
 }
 
 std::shared_ptr<mesh> MakeMagnetEffectMesh(const vector4& scale, float range, const vector4& outerOffset,

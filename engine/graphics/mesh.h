@@ -58,6 +58,12 @@ std::vector<vector4> BuildMagnetFrameCorners(const vector4& scale, float range, 
 // The eight cells around the inner square as sixteen triangles of the points' vertices.
 std::shared_ptr<std::vector<vertex>> ExpandMagnetFrameTriangles(const std::vector<vertex>& points);
 
+// The ring's triangles with the outward direction of each point as its texture
+// coordinates, signed or not: the vertices of the two meshes below, for rebuilding a
+// registered ring in place.
+std::vector<vertex> MagnetRingVertices(const vector4& scale, float range, const vector4& outerOffset,
+                                       const vector4& innerOffset, bool signedDirections);
+
 // The ring with the outward direction of each point as its texture coordinates, unsigned
 // in the first, signed in the second.
 std::shared_ptr<mesh> MakeMagnetEffectMesh(const vector4& scale, float range, const vector4& outerOffset,

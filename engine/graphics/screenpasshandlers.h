@@ -1,8 +1,10 @@
 #pragma once
 // The two renderer passes that work on the whole screen: the hue blend over the finished
 // scene, and the bloom that blurs the bright colours of the bloomable items.
+#include "engine/graphics/screenbounds.h"
 #include "engine/graphics/shaderhandler.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,15 @@ struct bloomExtractionBlock
     float padding[2] = {0.0f, 0.0f};
 };
 static_assert(sizeof(bloomExtractionBlock) == 32, "the extraction block is 32 bytes");
+
+// Where the three targets of the bloom chain ("bloomEntityRT",
+// "halfSizeExtractedBloomColorsRT", "halfSizeblurRT") may hold anything but transparent
+// black; unset, anywhere. The frame sets it while it knows (each target cleared, then the
+// bloomable items drawn inside their rectangle); the bloom passes then draw only the
+// pixels that what lies inside can reach, which gives the same picture as drawing them
+// all, and grow it by what they spread.
+void SetBloomContentBounds(std::optional<targetRect> bounds);
+std::optional<targetRect> BloomContentBounds();
 
 class blurShaderHandler : public entityShaderHandler
 {

@@ -16,6 +16,7 @@
 #include "engine/graphics/passlists.h"
 #include "engine/graphics/rendertargetfactory.h"
 #include "engine/graphics/samplerstatefactory.h"
+#include "engine/graphics/screenbounds.h"
 #include "engine/graphics/screenpasshandlers.h"
 #include "engine/graphics/shaderfactory.h"
 #include "engine/graphics/shaderhandler.h"
@@ -109,8 +110,8 @@ void graphicsSystem::InitOnWindow(SDL_Window* target)
     BindKey(actionMaps[kGraphicsActionMap], kFullscreenAction, kF11, keyboardKind);
 
     StartGraphicsDevice(window, static_cast<uint32_t>(std::max(clientSize.width, 0)),
-                        static_cast<uint32_t>(std::max(clientSize.height, 0)), rate, EditorOptionSet(), fullscreen,
-                        depthTexture, rasterizerState);
+                        static_cast<uint32_t>(std::max(clientSize.height, 0)), rate, EditorOptionSet(),
+                        fullscreen, depthTexture, rasterizerState);
     CreateInstanceBuffer(instanceBuffer);
     CreateInstanceBuffer(texturedInstanceBuffer);
     SetInstancedDrawing(this);
@@ -201,15 +202,6 @@ void graphicsSystem::Update()
     viewProjection = viewmath::Transpose(GetViewMatrix() * GetProjectionMatrix());
     mouseOverEditorUi = EditorUiHovered();
 
-    if (d3dContext)
-    {
-        d3dContext->ClearDepthStencilView(depthStencilView.get(), gpu::ClearDepth, 1.0f, 0);
-        const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (backBufferView)
-            d3dContext->ClearRenderTargetView(backBufferView.get(), black);
-    }
-    renderTargetFactory.ClearTargets();
-
     std::vector<renderItem>& items = entityGraphics->BuildRenderList();
     if (particleGraphics)
     {
@@ -220,6 +212,22 @@ void graphicsSystem::Update()
     hueBlendActive = false;
     const specialItems special = SplitRenderItems(items, warpItems, nonWarpItems, bloomItems);
     hueBlendActive = special.hueItem != nullptr;
+    // A screen hue blend, or none, ends the frame with one pass that writes every pixel of
+    // the back buffer; only another kind of hue item leaves the old picture to be cleared.
+    const auto* screenHue = special.hueItem
+                                ? dynamic_cast<const screenSpaceHueBlending*>(special.hueItem->handler.get())
+                                : nullptr;
+    const bool finalPassCoversAll = !special.hueItem || screenHue;
+
+    if (d3dContext)
+    {
+        d3dContext->ClearDepthStencilView(depthStencilView.get(), gpu::ClearDepth, 1.0f, 0);
+        const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (backBufferView && !finalPassCoversAll)
+            d3dContext->ClearRenderTargetView(backBufferView.get(), black);
+    }
+    renderTargetFactory.ClearTargets();
+    SetBloomContentBounds(targetRect{});
 
     shaderFactory.SetEntityRenderTarget("warpEntityTextureRT");
     DrawList(warpItems, true, seconds);
@@ -229,6 +237,16 @@ void graphicsSystem::Update()
     DrawList(nonWarpItems, true, seconds);
 
     shaderFactory.SetEntityRenderTarget("bloomEntityRT");
+    if (const std::shared_ptr<renderTargetContainer>* bloomTarget = renderTargetFactory.Find("bloomEntityRT");
+        bloomTarget && *bloomTarget && (*bloomTarget)->targetTexture)
+    {
+        const gpu::Texture2DDesc& size = (*bloomTarget)->targetTexture->GetDesc();
+        const targetRect drawn =
+            ItemsPixelRect(bloomItems, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height));
+        SetBloomContentBounds(Union(BloomContentBounds().value_or(targetRect{}), drawn));
+    }
+    else
+        SetBloomContentBounds(std::nullopt);
     DrawList(bloomItems, false, seconds);
 
     if (special.bloomRuns && special.bloomItem)
@@ -240,41 +258,47 @@ void graphicsSystem::Update()
             for (int32_t p = 0; p < passes; ++p)
             {
                 blur->currentPass = p;
-                blur->Draw(*bloom.renderer, bloom.instances, static_cast<uint32_t>(std::max(bloom.instanceCount, 0)),
-                           seconds);
+                blur->Draw(*bloom.renderer, bloom.instances,
+                           static_cast<uint32_t>(std::max(bloom.instanceCount, 0)), seconds);
             }
         }
     }
+    SetBloomContentBounds(std::nullopt);
 
     shaderFactory.RunPostProcessPass("TextureCombiner");
 
-    if (hueBlendActive)
+    if (finalPassCoversAll)
+    {
+        const vector4 color = !special.hueItem                     ? vector4{}
+                              : special.hueItem->instances.empty() ? special.hueItem->handler->color
+                                                                   : special.hueItem->instances.front().color;
+        DrawFinalPicture(screenHue ? &color : nullptr, screenHue ? screenHue->hueBlendID : std::string());
+    }
+    else
     {
         const renderItem& hue = *special.hueItem;
-        const vector4 color = hue.instances.empty() ? hue.handler->color : hue.instances.front().color;
-        if (auto* blend = dynamic_cast<screenSpaceHueBlending*>(hue.handler.get()))
-            DrawScreenHueBlend(color, blend->hueBlendID);
-        else if (hue.renderer)
-            hue.handler->Draw(*hue.renderer, hue.instances, static_cast<uint32_t>(std::max(hue.instanceCount, 0)),
-                              seconds);
+        if (hue.renderer)
+            hue.handler->Draw(*hue.renderer, hue.instances,
+                              static_cast<uint32_t>(std::max(hue.instanceCount, 0)), seconds);
+        shaderFactory.RunPostProcessPass("PassThrough");
     }
-
-    shaderFactory.RunPostProcessPass("PassThrough");
     shaderFactory.SetEntityRenderTarget("BackBuffer");
     DrawQueuedMessages(seconds);
 }
 
-void graphicsSystem::DrawList(const std::vector<renderItem>& items, bool switchDepthForTransparent, float seconds)
+void graphicsSystem::DrawList(const std::vector<renderItem>& items, bool switchDepthForTransparent,
+                              float seconds)
 {
     for (const renderItem& item : items)
     {
         if (!item.renderer || !item.handler)
             continue;
-        const bool transparent = switchDepthForTransparent && item.handler->treatedAsTransparent && d3dContext;
+        const bool transparent =
+            switchDepthForTransparent && item.handler->treatedAsTransparent && d3dContext;
         if (transparent)
             d3dContext->OMSetDepthStencilState(depthTestOffState.get(), 0);
-        item.handler->Draw(*item.renderer, item.instances, static_cast<uint32_t>(std::max(item.instanceCount, 0)),
-                           seconds);
+        item.handler->Draw(*item.renderer, item.instances,
+                           static_cast<uint32_t>(std::max(item.instanceCount, 0)), seconds);
         if (transparent)
             d3dContext->OMSetDepthStencilState(depthTestOnState.get(), 0);
     }
@@ -334,8 +358,8 @@ void graphicsSystem::SetFullscreen(bool on)
     ResizeBuffers();
 }
 
-void graphicsSystem::DrawRenderer(const std::shared_ptr<renderer>& r, const std::vector<renderInstance>& instances,
-                                  float seconds)
+void graphicsSystem::DrawRenderer(const std::shared_ptr<renderer>& r,
+                                  const std::vector<renderInstance>& instances, float seconds)
 {
     if (r)
         DrawRendererNow(*r, instances, seconds);

@@ -85,7 +85,11 @@ void DeviceContext::OMSetRenderTargets(uint32_t count, RenderTargetView* const* 
         count = kRenderTargetSlots;
     }
     for (uint32_t i = 0; i < kRenderTargetSlots; ++i)
+    {
         targets[i] = (i < count && views) ? Hold(views[i]) : nullptr;
+        if (targets[i])
+            targets[i]->texture->holdsClear = false;
+    }
     depthView = Hold(depth);
 
     // A texture is never read and written at once: its shader-resource bindings go.
@@ -162,6 +166,12 @@ void DeviceContext::ClearRenderTargetView(RenderTargetView* view, const float co
 {
     if (!view || !state->Enter())
         return;
+    Texture2D& texture = *view->texture;
+    const bool bound = BoundAsOutput(&texture);
+    // A target nothing has touched since its last clear to this colour holds it already:
+    // on a software rasteriser every clear costs a pass over the whole target.
+    if (!bound && texture.holdsClear && std::memcmp(texture.clearedTo, color, sizeof texture.clearedTo) == 0)
+        return;
     // A clear writes every channel whatever the blend state's masks and scissor say.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view->framebuffer);
     glDisable(GL_SCISSOR_TEST);
@@ -169,6 +179,8 @@ void DeviceContext::ClearRenderTargetView(RenderTargetView* view, const float co
     glClearBufferfv(GL_COLOR, 0, color);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state->drawFramebuffer);
     blendDirty = true;
+    texture.holdsClear = !bound;
+    std::memcpy(texture.clearedTo, color, sizeof texture.clearedTo);
 }
 
 void DeviceContext::ClearDepthStencilView(DepthStencilView* view, uint32_t clearFlags, float depth, uint8_t)

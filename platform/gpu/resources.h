@@ -61,6 +61,12 @@ private:
     std::shared_ptr<detail::DeviceState> state;
     Texture2DDesc desc;
     uint32_t name;
+    // Set by a colour clear made while the texture was not bound as an output, and
+    // dropped when it is bound as one: while set, every texel holds `clearedTo`, and a
+    // clear to the same colour has nothing to do. Whatever draws into a texture (this
+    // layer, or GL code drawing where it points) does so while the texture is bound.
+    bool holdsClear = false;
+    float clearedTo[4] = {0, 0, 0, 0};
 };
 
 class RenderTargetView : public std::enable_shared_from_this<RenderTargetView>

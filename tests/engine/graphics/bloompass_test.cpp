@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -188,6 +189,54 @@ TEST_F(BloomPass, OneBrightTexelSpreadsEvenlyThroughTheChainOfTargets)
     }
     const std::vector<float> extractedAfter = ReadTarget("halfSizeExtractedBloomColorsRT");
     EXPECT_EQ(extractedAfter, extracted) << "the extraction runs in pass 0 only";
+}
+
+// With the chain's content known to lie inside a rectangle, the passes draw only what it
+// can reach; the targets must come out exactly as from passes over the whole of them.
+TEST_F(BloomPass, KnownContentBoundsGiveTheSamePicture)
+{
+    const float none[4] = {0, 0, 0, 0};
+    auto runChain = [&](std::optional<targetRect> bounds)
+    {
+        for (const char* name : {"bloomEntityRT", "halfSizeblurRT", "halfSizeExtractedBloomColorsRT"})
+            context->ClearRenderTargetView(Target(name).renderTargetView.get(), none);
+        PutTexel(20, 20, {1, 1, 1, 1});
+        PutTexel(40, 30, {0.2f, 0.2f, 0.2f, 1});
+        SetBloomContentBounds(bounds);
+        DrawPass(0);
+        DrawPass(1);
+        const std::optional<targetRect> after = BloomContentBounds();
+        SetBloomContentBounds(std::nullopt);
+        return std::pair{
+            after, std::vector<std::vector<float>>{ReadTarget("bloomEntityRT"), ReadTarget("halfSizeblurRT"),
+                                                   ReadTarget("halfSizeExtractedBloomColorsRT")}};
+    };
+    const auto [wholeAfter, whole] = runChain(std::nullopt);
+    EXPECT_FALSE(wholeAfter.has_value());
+
+    // Texels (20, 20) and (40, 30) from the top are rows H - 21 and H - 31 from the bottom.
+    const int32_t width = static_cast<int32_t>(Width()), height = static_cast<int32_t>(Height());
+    const targetRect drawn{20, height - 31, 41, height - 20};
+    const auto [grownAfter, bounded] = runChain(drawn);
+    EXPECT_EQ(bounded, whole);
+    ASSERT_TRUE(grownAfter.has_value());
+    // Four steps of one texel each way, plus the filter's neighbour and a spare.
+    EXPECT_LT(grownAfter->left, drawn.left - 4);
+    EXPECT_GT(grownAfter->top, drawn.top + 4);
+    EXPECT_LT(grownAfter->right - grownAfter->left, width) << "not the whole target";
+
+    // Nothing inside: nothing is drawn, the targets keep what they hold.
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    context->ClearRenderTargetView(Target("halfSizeblurRT").renderTargetView.get(), grey);
+    SetBloomContentBounds(targetRect{});
+    DrawPass(0);
+    SetBloomContentBounds(std::nullopt);
+    EXPECT_TRUE(gputest::Near(Pixel(ReadTarget("halfSizeblurRT"), 2, 2), {0.5f, 0.5f, 0.5f, 0.5f}));
+
+    // The viewport is the whole target again afterwards.
+    runChain(drawn);
+    PutTexel(width - 1, 0, {1, 0, 0, 1});
+    EXPECT_NEAR(Red(ReadTarget("bloomEntityRT"), width - 1, 0), 1.0f, 1.0f / 255);
 }
 
 TEST_F(BloomPass, EachSubPassUploadsTheClientSizeAndReplacesWhatItsTargetHeld)

@@ -1,16 +1,16 @@
 // Whole frames of the graphics system on hidden windows: the pass chain from the entity
 // targets to the back buffer, each full-screen pass on uniform inputs, resizes, large
 // instance counts, the draw queue, F11 and the frame rate.
+#include "engine/component/physics/physics.h"
 #include "engine/graphics/blendstatefactory.h"
 #include "engine/graphics/colorshaderhandler.h"
 #include "engine/graphics/debugdrawmessages.h"
 #include "engine/graphics/fullscreenpasses.h"
 #include "engine/graphics/graphicsdevice.h"
+#include "engine/graphics/magnethandlers.h"
 #include "engine/graphics/postprocesspasses.h"
 #include "engine/graphics/screenpasshandlers.h"
 #include "engine/graphics/shaderfactory.h"
-#include "engine/component/physics/physics.h"
-#include "engine/graphics/magnethandlers.h"
 #include "engine/graphics/texturefactory.h"
 #include "engine/graphics/textureshaderhandler.h"
 #include "engine/input/keys.h"
@@ -57,7 +57,8 @@ TEST_F(GraphicsFrame, WarpableNonWarpAndBloomableEntitiesAllReachTheBackBuffer)
 {
     AddEntity(ScreenSquare(-0.6f, 0.0f, 0.2f), ColorRenderer({1, 0, 0, 1}, /*warpable=*/true));
     AddEntity(ScreenSquare(0.0f, 0.0f, 0.2f), ColorRenderer({0, 1, 0, 1}, /*warpable=*/false));
-    AddEntity(ScreenSquare(0.6f, 0.0f, 0.2f), ColorRenderer({0, 0, 0.25f, 1}, /*warpable=*/false, /*bloomable=*/true));
+    AddEntity(ScreenSquare(0.6f, 0.0f, 0.2f),
+              ColorRenderer({0, 0, 0.25f, 1}, /*warpable=*/false, /*bloomable=*/true));
     Frame();
     const std::vector<float> back = ReadBack();
     auto [rx, ry] = Pixel(-0.6f, 0.0f);
@@ -90,7 +91,8 @@ TEST_F(GraphicsFrame, AScreenHueItemChangesThePicture)
     auto hueRenderer = std::make_shared<renderer>();
     hueRenderer->shaders.clear();
     hueRenderer->AddShaderType(ShadingType::ScreenHueChanger);
-    auto* hue = dynamic_cast<screenSpaceHueBlending*>(hueRenderer->shaders[ShadingType::ScreenHueChanger].get());
+    auto* hue =
+        dynamic_cast<screenSpaceHueBlending*>(hueRenderer->shaders[ShadingType::ScreenHueChanger].get());
     ASSERT_NE(hue, nullptr);
     hue->hueBlendID = "Multiply";
     hue->color = {1.0f, 0.5f, 0.0f, 1.0f};
@@ -146,7 +148,8 @@ TEST_F(FullScreenPass, EachHueModeBlendsAsItsFormulaSays)
     const hueCase cases[] = {
         {"Darken", base, layer, each([](float b, float s) { return std::min(b, s); })},
         {"Multiply", base, layer, each([](float b, float s) { return b * s; })},
-        {"Color Burn", base, layer, each([](float b, float s) { return 1.0f - std::min(1.0f, (1.0f - b) / s); })},
+        {"Color Burn", base, layer,
+         each([](float b, float s) { return 1.0f - std::min(1.0f, (1.0f - b) / s); })},
         {"Linear Burn", base, layer, each([](float b, float s) { return std::max(b + s - 1.0f, 0.0f); })},
         {"Lighten", base, layer, each([](float b, float s) { return std::max(b, s); })},
         {"Screen", base, layer, each([](float b, float s) { return 1.0f - (1.0f - b) * (1.0f - s); })},
@@ -210,6 +213,32 @@ TEST_F(FullScreenPass, TheCombinationWritesTheSumWhateverBlendStateWasLeft)
     context->OMSetBlendState(additive->get(), nullptr, 0xFFFFFFFFu);
     shaderFactory.RunPostProcessPass("TextureCombiner");
     EXPECT_TRUE(Near(Centre("warpEntityTextureRT"), {0.5f, 0.75f, 0.625f, 1}, kTexelTolerance));
+}
+
+// The frame's last pass in one: over a back buffer that still holds the last picture, the
+// picture the hue blend and the pass-through give on a cleared one.
+TEST_F(FullScreenPass, TheFinalPictureIsTheHueBlendAndPassThroughWithoutTheClear)
+{
+    Fill("warpEntityTextureRT", {0.6f, 0.3f, 0.9f, 1});
+    const vector4 layer{0.5f, 0.8f, 0.2f, 1};
+    const float none[4] = {0, 0, 0, 0};
+    const float old[4] = {0.9f, 0.1f, 0.4f, 0.7f};
+    for (const bool hue : {true, false})
+    {
+        Fill("hueChangeRT", {0, 0, 0, 1});
+        context->ClearRenderTargetView(backBufferView.get(), none);
+        hueBlendActive = hue;
+        if (hue)
+            DrawScreenHueBlend(layer, "Multiply");
+        shaderFactory.RunPostProcessPass("PassThrough");
+        const std::vector<float> twoPasses = ReadBack();
+
+        context->ClearRenderTargetView(backBufferView.get(), old);
+        DrawFinalPicture(hue ? &layer : nullptr, "Multiply");
+        EXPECT_EQ(ReadBack(), twoPasses) << hue;
+        EXPECT_EQ(hueBlendActive, hue) << "left as the frame set it";
+    }
+    hueBlendActive = false;
 }
 
 TEST_F(FullScreenPass, PassThroughShowsTheHueTargetOnlyWhileAHueItemIsActive)
@@ -279,7 +308,8 @@ TEST_F(GraphicsFrame, FiveThousandInstancesDrawInOneItem)
     {
         const vector4& p = instances[i].transform.position;
         auto [x, y] = Pixel(p.x / aspect, p.y);
-        EXPECT_TRUE(Near(At(back, std::clamp(x, 0, Width() - 1), std::clamp(y, 0, Height() - 1)), {1, 1, 1, 1}))
+        EXPECT_TRUE(
+            Near(At(back, std::clamp(x, 0, Width() - 1), std::clamp(y, 0, Height() - 1)), {1, 1, 1, 1}))
             << "record " << i;
     }
 }
@@ -300,8 +330,8 @@ TEST_F(GraphicsFrame, DrawMessagesAreQueuedAndDrawnOnceAtTheEndOfTheNextFrame)
     graphics->drawQueue.clear();
 
     // A horizontal white line through the middle of the view.
-    graphics->ReceiveMessage(std::make_shared<messageDrawLine>(vector4(-3, 0, 0, 0), vector4(3, 0, 0, 0),
-                                                               vector4(1, 1, 1, 0)));
+    graphics->ReceiveMessage(
+        std::make_shared<messageDrawLine>(vector4(-3, 0, 0, 0), vector4(3, 0, 0, 0), vector4(1, 1, 1, 0)));
     Frame();
     EXPECT_TRUE(graphics->drawQueue.empty());
     std::vector<float> back = ReadBack();
@@ -376,7 +406,8 @@ TEST_F(GraphicsFrame, SetUpHandsMagnetValuesToTheMagnetPassAndLoadsTheTexture)
         rend->AddShaderType(ShadingType::MagnetEffect);
         e->SetComponent(ct::renderer, rend);
         graphics->SetupEntity(e.get());
-        auto* magnet = dynamic_cast<MagStrVectorfieldShaderHandler*>(rend->shaders[ShadingType::MagnetEffect].get());
+        auto* magnet =
+            dynamic_cast<MagStrVectorfieldShaderHandler*>(rend->shaders[ShadingType::MagnetEffect].get());
         ASSERT_NE(magnet, nullptr);
         EXPECT_EQ(magnet->magneticPole == 2, r.copied) << r.what;
         if (r.copied)

@@ -1,6 +1,8 @@
 // What reaches the targets: clears, blending, depth, signed targets and orientation.
 #include "tests/platform/gpu/gputestsupport.h"
 
+#include <epoxy/gl.h>
+
 using namespace gputest;
 
 namespace
@@ -55,6 +57,41 @@ TEST_F(GpuOutput, ClearsIgnoreWriteMasksAndDepthWriteState)
     // The masks still hold for draws after the clears.
     DrawQuad({}, {{1, 1, 1, 1}, {}});
     EXPECT_TRUE(Near(Texel(Read(*t.texture), 16, 7, 7), {0.2f, 0.4f, 0.6f, 0.8f}));
+}
+
+// A clear that finds its target holding its colour already is not sent to GL; every way
+// of writing into the target in between must still lead to a real clear.
+TEST_F(GpuOutput, AClearAfterAnyWriteIntoTheTargetStillClears)
+{
+    target t = MakeTarget(8, 8);
+    target other = MakeTarget(8, 8);
+    const float blue[4] = {0, 0, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    auto expectBlue = [&](const char* after)
+    {
+        context->ClearRenderTargetView(t.view.get(), blue);
+        EXPECT_TRUE(Near(Texel(Read(*t.texture), 8, 3, 3), {0, 0, 1, 1})) << after;
+    };
+
+    BindTargets({other.view.get()});
+    context->ClearRenderTargetView(t.view.get(), blue);
+    expectBlue("nothing: the skipped clear leaves the colour");
+
+    BindTargets({t.view.get()});
+    DrawQuad({}, {{1, 1, 1, 1}, {}});
+    BindTargets({other.view.get()});
+    expectBlue("a draw while bound");
+
+    // GL code of its own (the editor's interface) draws where the layer points, after the
+    // clear and without binding again.
+    BindTargets({t.view.get()});
+    context->ClearRenderTargetView(t.view.get(), blue);
+    glClearBufferfv(GL_COLOR, 0, red);
+    expectBlue("GL drawing into the bound target after a clear");
+
+    BindTargets({other.view.get()});
+    context->ClearRenderTargetView(t.view.get(), red);
+    expectBlue("another colour");
 }
 
 TEST_F(GpuOutput, ClearsClampToTheFormatsRange)
