@@ -62,6 +62,10 @@ polvane_add_tests(polvane_gamesystem_tests
 polvane_add_tests(polvane_player_tests
     SOURCES
         tests/engine/behaviors/behaviorPlayer_test.cpp
+        tests/engine/behaviors/behaviorPlayerResponses_test.cpp
+        tests/engine/behaviors/behaviorPlayerDeath_test.cpp
+        tests/engine/behaviors/behaviorCamera_test.cpp
+        tests/engine/behaviors/behaviorMovablePlatform_test.cpp
     LIBS polvane_gameharness)
 
 # The menus on the harness: the button grid, the button actions, the level summary and
