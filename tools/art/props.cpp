@@ -198,10 +198,10 @@ bool MakeArmour(const outputFolders& out, const char* name, colour pole, bool pl
 bool MakeExitDoor(const outputFolders& out)
 {
     canvas c(64, 96);
-    c.Glow(32.0f, 56.0f, 40.0f, palette::glow, 0.35f);
+    c.Glow(32.0f, 56.0f, 40.0f, palette::gold, 0.25f);
     sprite s(64, 96);
     s.Paint(Rect(6, 8, 58, 96), s.Material(palette::steel));
-    s.Paint(Rect(14, 22, 50, 96), s.Material(Mix(palette::glow, palette::gold, 0.25f), false));
+    s.Paint(Rect(14, 22, 50, 96), s.Material(Scaled(Mix(palette::glow, palette::gold, 0.4f), 0.72f), false));
     s.Paint(Rect(6, 8, 58, 14), s.Material(palette::alloy));
     s.Bake(c, 0, 0);
     c.Fill(CentredText("EXIT", 32.0f, 4.5f, 1.0f), palette::title, 1.0f);
