@@ -287,10 +287,13 @@ def loop_samples():
     # Ambience: soft air for the menu, wind for the level.
     loops["ambience_main_menu"] = looped_noise(2.0, 0.18, 51, 0.97, 1.0)
     loops["ambience_level_wind"] = looped_noise(2.0, 0.3, 52, 0.9, 2.0)
-    peaks = {"music_main_menu": MUSIC_PEAK, "music_level_base": 0.45 * MUSIC_PEAK,
-             "music_level_part1": 0.2 * MUSIC_PEAK, "music_level_part2": 0.2 * MUSIC_PEAK,
-             "music_level_part3": 0.15 * MUSIC_PEAK,
-             "ambience_main_menu": dbfs(-20.0), "ambience_level_wind": dbfs(-18.0)}
+    peaks = {"music_main_menu": MUSIC_PEAK, "ambience_main_menu": dbfs(-20.0), "ambience_level_wind": dbfs(-18.0)}
+    # The level theme's parts keep these shares of one another; together they peak at the
+    # music level.
+    shares = {"music_level_base": 1.0, "music_level_part1": 0.5, "music_level_part2": 0.45, "music_level_part3": 0.4}
+    together = mix(*[normalised(loops[name], share) for name, share in shares.items()])
+    scale = MUSIC_PEAK / max(abs(v) for v in together)
+    peaks.update({name: share * scale for name, share in shares.items()})
     return {name: (samples, peaks[name]) for name, samples in loops.items()}
 
 

@@ -1,6 +1,7 @@
 // The bundled sound data: the five banks load cleanly, GUIDs.txt lists exactly their
 // objects, every event, bus and parameter the game uses exists with a range that admits
-// the values the game sets, every event sounds on its own bus, and no two sound alike.
+// the values the game sets, every event sounds on its own bus, no two sound alike, and
+// effects and music peak at the levels that keep effects clear over the music.
 #include "platform/audio/studio.h"
 
 #include "engine/jsonfile.h"
@@ -286,4 +287,28 @@ TEST_F(ShippedBanks, NoTwoEventsSoundAlikeAndParametersChangeTheSound)
               0.5 * audiotest::Rms(Sound("event:/music/level_theme", frames, {{"paused", 0}}), 0, frames));
     EXPECT_EQ(audiotest::Rms(Sound("event:/sfx/environment/collectable_aura", frames, {{"distance", 10}}), 0, frames),
               0.0);
+}
+
+TEST_F(ShippedBanks, EffectsPeakNearMinusSixAndMusicNearMinusFourteenDecibels)
+{
+    // With every layer sounding: the magnet's field and pole layers, all music parts.
+    const std::map<std::string, std::map<std::string, float>> loudest = {
+        {"event:/sfx/player/magnet", {{"blue_red", 1}, {"env_blue_red", 1}}},
+        {"event:/music/level_theme", {{"Checkpoint", 3}}},
+    };
+    const int frames = 48000 * 4;
+    for (const Wanted& w : WantedEvents())
+    {
+        const std::string bus = w.bus;
+        if (bus == "bus:/ambience")
+            continue;
+        SCOPED_TRACE(w.path);
+        const auto values = loudest.count(w.path) ? loudest.at(w.path) : std::map<std::string, float>{};
+        const std::vector<float> out = Sound(w.path, frames, values);
+        float peak = 0;
+        for (size_t i = 0; i < out.size(); i += 2)
+            peak = std::max(peak, std::fabs(out[i]));
+        const double db = 20.0 * std::log10(std::max(peak, 1e-6f));
+        EXPECT_NEAR(db, bus == "bus:/music" ? -14.0 : -6.0, 2.0);
+    }
 }
