@@ -6,6 +6,8 @@
 #include "platform/window/messagebox.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 std::vector<std::string> traceConsoleChannels = {"sound"};
 std::FILE* traceConsoleHandles[2] = {nullptr, nullptr};
@@ -17,6 +19,26 @@ thread_local TraceDiverter threadDiverter;
 
 // The platform layers report through the log wherever the log is linked in.
 [[maybe_unused]] const bool platformReportsTraced = (platform::SetReportSink(&Trace), true);
+
+// The texts of the boxes shown so far in this run, through the presenter in place then.
+std::mutex shownMutex;
+std::set<std::string> shownTexts;
+uint64_t shownPresenter = 0;
+
+// A report repeated every step would otherwise raise a box every step and never let the
+// player go on: each text is shown once per run, and every repeat is still logged. Boxes
+// that go to a new presenter (a window, a test's capture) start afresh.
+bool FirstShowing(const std::string& text)
+{
+    std::lock_guard guard(shownMutex);
+    const uint64_t presenter = platform::MessageBoxPresenterChanges();
+    if (presenter != shownPresenter)
+    {
+        shownPresenter = presenter;
+        shownTexts.clear();
+    }
+    return shownTexts.insert(text).second;
+}
 
 const char* LogFileName(int level)
 {
@@ -75,7 +97,10 @@ void Trace(int level, const std::string& message, const std::string& category)
                         std::find(traceConsoleChannels.begin(), traceConsoleChannels.end(), category) !=
                             traceConsoleChannels.end();
     if (level == 0)
-        platform::ShowMessageBox(text, "ERROR");
+    {
+        if (FirstShowing(text))
+            platform::ShowMessageBox(text, "ERROR");
+    }
     else if (!echoed)
         return;
     else if (level == 1)
@@ -84,6 +109,12 @@ void Trace(int level, const std::string& message, const std::string& category)
         WriteConsole(traceConsoleHandles[1], text);
     else
         WriteConsole(traceConsoleHandles[0], "Trace Given Incorrect Lvl");
+}
+
+void ForgetShownReports()
+{
+    std::lock_guard guard(shownMutex);
+    shownTexts.clear();
 }
 
 void TraceHResult(int level, const std::string& message, const std::string& category, int32_t status)

@@ -15,8 +15,12 @@ extern std::FILE* traceConsoleHandles[2];
 
 // Appends `message` as a line to GameData/Logs/<category>/Trace_*.log (the folder is
 // never created; a missing one writes nothing) and, for level 0, shows it in a modal
-// box titled "ERROR".
+// box titled "ERROR" unless a box with the same text was shown before in this run (since
+// the box presenter was last replaced).
 void Trace(int level, const std::string& message, const std::string& category);
+
+// Every text counts as not shown again (tests that each expect their boxes).
+void ForgetShownReports();
 
 // Trace with "\n\nError: " and the status text appended for a failing status (not 0).
 // Only level 0 reports.

@@ -9,6 +9,7 @@ namespace
 {
 
 std::mutex presenterLock;
+uint64_t presenterChanges = 0;
 MessageBoxPresenter& Presenter()
 {
     static MessageBoxPresenter presenter;
@@ -21,6 +22,13 @@ void SetMessageBoxPresenter(MessageBoxPresenter presenter)
 {
     std::lock_guard guard(presenterLock);
     Presenter() = std::move(presenter);
+    ++presenterChanges;
+}
+
+uint64_t MessageBoxPresenterChanges()
+{
+    std::lock_guard guard(presenterLock);
+    return presenterChanges;
 }
 
 void ShowMessageBox(const std::string& text, const std::string& title)

@@ -3,6 +3,7 @@
 #include "engine/componentkeys.h"
 #include "engine/levelloader.h"
 #include "engine/systemmanager.h"
+#include "engine/trace.h"
 #include "engine/windowglobals.h"
 #include "leveltestsupport.h"
 
@@ -55,6 +56,7 @@ TEST_F(LevelLoaderTest, AFolderThatCannotBeListedIsReportedAndGivesNothing)
     for (const char* folder : {"GameData/Levels/Missing", "GameData/Levels/file"})
     {
         tree.boxes.clear();
+        ForgetShownReports();
         EXPECT_TRUE(ListFiles(folder).empty()) << folder;
         EXPECT_EQ(tree.BoxTexts(), std::vector<std::string>{"Failed to generate file list"}) << folder;
     }
@@ -130,14 +132,18 @@ TEST_F(LevelLoaderTest, DuplicateArchetypesTheFirstListedWinsAndEveryFileIsRead)
     tree.Write("GameData/Ents/notJson.json", "not json");
     tree.Write("GameData/Ents/numberArchetype.json", R"({"name": "x", "archetype": 3})");
     tree.Write("GameData/Ents/unnamed.json", R"({"archetype": "Crate"})");
+    tree.MakeFolder("GameData/Logs/not_claimed");
 
     const entity& crate = entArcheTypeFactory.Get("Crate");
     EXPECT_EQ(crate.name, "alpha");
     EXPECT_EQ(crate.archetype, "Crate");
     EXPECT_EQ(TransformOf(crate)->position.x, 1.0f);
     // Every file was read: each one without a usable "archetype", and the matching one
-    // without a "name", is reported once.
-    EXPECT_EQ(tree.BoxTexts(), std::vector<std::string>(4, "'name' not found!, check json file for errors!"));
+    // without a "name", is reported once; the text's box shows once in a run.
+    const std::string text = "'name' not found!, check json file for errors!";
+    EXPECT_EQ(tree.BoxTexts(), std::vector<std::string>{text});
+    EXPECT_EQ(testsupport::ReadText(tree.dir.Root() / TraceLogPath(0, "not_claimed")),
+              text + "\n" + text + "\n" + text + "\n" + text + "\n");
 
     EXPECT_EQ(entArcheTypeFactory.GetKeys(), (std::vector<std::string>{"Crate", "Crate", "Crate"}));
 }

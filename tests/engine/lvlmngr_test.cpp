@@ -1,6 +1,7 @@
 #include "engine/globals.h"
 #include "engine/lvlmngr.h"
 #include "engine/systemmanager.h"
+#include "engine/trace.h"
 #include "engine/windowglobals.h"
 #include "leveltestsupport.h"
 
@@ -59,6 +60,7 @@ TEST_F(LvlMngrTest, TheLevelListIsReadOnceAndMalformedListsAreReported)
     {
         LvlMngr::DeleteInstance();
         tree.boxes.clear();
+        ForgetShownReports(); // rows that share a text each show it
         std::filesystem::remove(tree.dir.Root() / "GameData/levels.json");
         if (r.file)
             tree.Write("GameData/levels.json", r.file);

@@ -94,6 +94,35 @@ TEST_F(TraceTest, AMissingFolderWritesNothingButTheBoxStillShows)
     EXPECT_EQ(boxes[0].text, "x\n");
 }
 
+// A report raised every step must not raise a box every step: a text shows its box once
+// in a run, whatever its category, and every repeat still reaches the log.
+TEST_F(TraceTest, ATextAlreadyShownIsLoggedWithoutASecondBox)
+{
+    std::filesystem::create_directories("GameData/Logs/Engine");
+    std::filesystem::create_directories("GameData/Logs/Animation");
+    for (int step = 0; step < 3; ++step)
+    {
+        Trace(0, "no animation \"run\"", "Engine");
+        Trace(0, "step " + std::to_string(step % 2), "Engine");
+    }
+    Trace(0, "no animation \"run\"", "Animation");
+    EXPECT_EQ(ReadText("GameData/Logs/Engine/Trace_Error.log"),
+              "no animation \"run\"\nstep 0\nno animation \"run\"\nstep 1\nno animation \"run\"\nstep 0\n");
+    EXPECT_EQ(ReadText("GameData/Logs/Animation/Trace_Error.log"), "no animation \"run\"\n");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "no animation \"run\"\n");
+    EXPECT_EQ(boxes[1].text, "step 0\n");
+    EXPECT_EQ(boxes[2].text, "step 1\n");
+
+    // Only the box is held back: other levels echo as before, and a forgotten text shows again.
+    Trace(1, "no animation \"run\"", "sound");
+    EXPECT_EQ(Console(0), "no animation \"run\"\n");
+    ForgetShownReports();
+    Trace(0, "step 0", "Engine");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[3].text, "step 0\n");
+}
+
 TEST_F(TraceTest, ConsoleEchoFollowsTheChannels)
 {
     Trace(1, "snd", "sound");

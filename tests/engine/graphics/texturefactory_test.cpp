@@ -98,7 +98,7 @@ TEST_F(Textures, AnUnlistableFolderIsReportedAndGivesNothing)
     std::filesystem::remove_all("GameData/Assets/Art/Images");
     EXPECT_TRUE(textureFactory.GetKeys().empty());
     EXPECT_FALSE(textureFactory.Get("a"));
-    EXPECT_EQ(TakeBoxes().size(), 3u) << "each listing is reported";
+    EXPECT_EQ(TakeBoxes().size(), 1u) << "each listing is reported; the same text shows its box once";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/entitylists.h"
 #include "engine/jsonread.h"
 #include "engine/levelloader.h"
+#include "engine/trace.h"
 #include "tests/engine/leveltestsupport.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,7 @@ TEST_F(ParentTest, ReadingTakesEveryMemberOrItsDefault)
     for (const row& r : rows)
     {
         tree.boxes.clear();
+        ForgetShownReports(); // rows that share a text each show it
         auto p = Parse(r.json);
         if (!p)
             continue;

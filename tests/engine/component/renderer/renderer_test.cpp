@@ -115,7 +115,7 @@ TEST_F(Renderers, AddShaderTypeRefusesTypesARendererCannotHold)
         r.AddShaderType(static_cast<ShadingType>(value));
         EXPECT_EQ(r.shaders.size(), 1u) << value;
     }
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 1u) << "each is reported; the same text shows its box once";
     EXPECT_EQ(boxes[0].rfind("shadertype has not yet been added to renderer::AddShaderType", 0), 0u)
         << boxes[0];
 }
