@@ -55,6 +55,7 @@ polvane_add_tests(polvane_behaviorsystem_tests
 polvane_add_tests(polvane_gamesystem_tests
     SOURCES
         tests/support/gameharness_test.cpp
+        tests/engine/systems/gameflow_test.cpp
     LIBS polvane_gameharness)
 
 # The player, its collision responses, its death and respawn, the camera, checkpoints,

@@ -8,6 +8,8 @@
 #include "engine/systems/mailboxsystem.h"
 #include "engine/systems/physicssystem.h"
 #include "engine/systems/soundsystem.h"
+#include "engine/windowglobals.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +17,21 @@
 
 namespace
 {
+constexpr int64_t vkReturn = 13;
 constexpr int64_t vkEscape = 27;
 constexpr int64_t vkF5 = 116;
+
+// The title sequence: each screen, after its time, gives way to the next.
+struct titleScreen
+{
+    std::string_view screen;
+    float seconds;
+    const char* next;
+};
+constexpr std::array<titleScreen, 4> titleSequence = {{{"SplashScreen", 4.0f, "TeamName"},
+                                                       {"TeamName", 6.0f, "GameTitle"},
+                                                       {"GameTitle", 6.0f, "SuggestionScrn"},
+                                                       {"SuggestionScrn", 6.0f, "MainMenuWS"}}};
 
 constexpr std::array<std::string_view, 14> menuScreens = {
     "MainMenuWS",      "SplashScreen",    "TeamName",       "GameTitle",       "OptionsMenu",
@@ -27,13 +42,28 @@ bool IsMenuName(const std::string& name)
 {
     return std::find(menuScreens.begin(), menuScreens.end(), name) != menuScreens.end();
 }
+
+std::string CurrentScreen()
+{
+    return isPaused ? Levels().CurrentOverlay() : Levels().CurrentLevel();
+}
+
+// Without a main window (a headless run) there is no focus to lose.
+bool WindowActive()
+{
+    return !mainWindow || platform::IsMainWindowActive();
+}
+
+soundSystem* Sound()
+{
+    auto* manager = systemManager::Instance();
+    return manager ? dynamic_cast<soundSystem*>(manager->GetSystem("soundSystem")) : nullptr;
+}
 } // namespace
 
 bool IsMenuScreen()
 {
-    const std::string level = Levels().CurrentLevel();
-    const std::string screen = isPaused ? Levels().CurrentOverlay() : level;
-    return IsMenuName(level) || IsMenuName(screen);
+    return IsMenuName(Levels().CurrentLevel()) || IsMenuName(CurrentScreen());
 }
 
 gameSystem::gameSystem()
@@ -50,6 +80,10 @@ gameSystem::gameSystem()
 
 void gameSystem::Update()
 {
+    // Play time: it stands still while paused, so a pause stretches the screen's time.
+    titleTimer += DeltaSeconds();
+    AdvanceTitleSequence();
+
     // The children keep no clock of their own: one tick each per game tick.
     for (auto& child : children)
     {
@@ -59,6 +93,39 @@ void gameSystem::Update()
         child->UpdateEntities();
         child->PostUpdate();
     }
+
+    FollowWindowFocus();
+}
+
+void gameSystem::AdvanceTitleSequence()
+{
+    const std::string screen = CurrentScreen();
+    for (const titleScreen& title : titleSequence)
+    {
+        if (screen != title.screen || titleTimer < title.seconds)
+            continue;
+        if (auto* manager = systemManager::Instance())
+            manager->ChangeLevel(title.next);
+        // Reset even when the manager refused the change: the screen then waits its full time again.
+        titleTimer = 0.0f;
+        return;
+    }
+}
+
+void gameSystem::FollowWindowFocus()
+{
+    soundSystem* sound = Sound();
+    if (WindowActive())
+    {
+        // The game stays paused: the player resumes it.
+        if (sound)
+            sound->SetBusesPaused(false);
+        return;
+    }
+    if (!IsMenuScreen() && CurrentManagerState() != managerState::LevelChangeRequested)
+        isPaused = true;
+    if (sound)
+        sound->SetBusesPaused(true);
 }
 
 bool gameSystem::ReceiveMessage(const std::shared_ptr<message>& m)
@@ -67,9 +134,7 @@ bool gameSystem::ReceiveMessage(const std::shared_ptr<message>& m)
     {
         if (key->keyCode == vkEscape && !IsMenuScreen())
         {
-            auto* manager = systemManager::Instance();
-            if (auto* sound =
-                    manager ? dynamic_cast<soundSystem*>(manager->GetSystem("soundSystem")) : nullptr)
+            if (soundSystem* sound = Sound())
                 sound->PlayOneShot(isPaused ? "event:/sfx/UI&HUD/unpause" : "event:/sfx/UI&HUD/pause");
             isPaused = !isPaused;
             return true;
@@ -80,6 +145,10 @@ bool gameSystem::ReceiveMessage(const std::shared_ptr<message>& m)
                 manager->RequestSystemList(1);
             return true;
         }
+        // Leaving the won screen; the key still reaches the children.
+        if (key->keyCode == vkReturn && CurrentScreen() == "GameWon")
+            if (auto* manager = systemManager::Instance())
+                manager->ChangeLevel("MainMenuWS");
     }
     bool handled = false;
     for (auto& child : children)

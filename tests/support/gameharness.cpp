@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef POLVANE_SOURCE_DIR
@@ -37,6 +38,18 @@ constexpr int64_t tickNs = 8'333'333;
 const char* const sharedData[] = {"GameData/CompiledShaders", "GameData/ShaderData", "GameData/Sound",
                                   "GameData/Assets/Art/Images"};
 } // namespace
+
+std::string BodyJson(const std::string& name, float x, float y, bool dynamic)
+{
+    return R"({"name": ")" + name + R"(", "archetype": "Body",
+    "ct_transform": {"pos": {"x": )" +
+           std::to_string(x) + R"(, "y": )" + std::to_string(y) + R"(, "z": 0, "w": 0},
+                     "scl": {"x": 1, "y": 1, "z": 1, "w": 1}, "rot": 0, "coordSystem": 0},
+    "ct_physics": {"ct_rigidBody": {}, "isStatic": )" +
+           (dynamic ? "false" : "true") + R"(,
+                   "ct_colliderPolygon": {"vertexCount": 4, "vertexArray": [
+        {"x": -0.5, "y": 0.5}, {"x": -0.5, "y": -0.5}, {"x": 0.5, "y": -0.5}, {"x": 0.5, "y": 0.5}]}}})";
+}
 
 // Declared in order of set-up: the globals are cleaned first and restored last.
 struct gameHarness::world
@@ -106,6 +119,9 @@ void gameHarness::Start()
             return true;
         });
 
+    // The software rasteriser's worker threads cost far more than they save on a window
+    // this small, and many test processes run at once.
+    setenv("LP_NUM_THREADS", "0", 0);
     gputest::KeepDriverLoaded();
     std::string error;
     windowOpen =

@@ -65,6 +65,10 @@ struct report
     std::string category;
 };
 
+// The file text of an entity of that name (and archetype "Body") with a transform at
+// (x, y) and a unit-square body, dynamic (it falls) or static.
+std::string BodyJson(const std::string& name, float x, float y, bool dynamic = true);
+
 class gameHarness
 {
 public:

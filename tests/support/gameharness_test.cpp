@@ -14,16 +14,6 @@ namespace
 
 using gameharness::gameHarness;
 
-// A dynamic box in the air, and a level of nothing else.
-const char* const kFallingBox = R"({
-    "name": "crate",
-    "archetype": "Crate",
-    "ct_transform": {"pos": {"x": 0, "y": 5, "z": 0, "w": 0}, "scl": {"x": 1, "y": 1, "z": 1, "w": 1},
-                     "rot": 0, "coordSystem": 0},
-    "ct_physics": {"ct_rigidBody": {}, "ct_colliderPolygon": {"vertexCount": 4, "vertexArray": [
-        {"x": -0.5, "y": 0.5}, {"x": -0.5, "y": -0.5}, {"x": 0.5, "y": -0.5}, {"x": 0.5, "y": 0.5}]}}
-})";
-
 float Height(const gameHarness& game)
 {
     const transform* t = game.Get<transform>("crate", ct::transform);
@@ -35,7 +25,7 @@ TEST(GameHarness, OneHarnessAfterAnotherRunsTheSameGame)
     for (int run = 0; run < 2; ++run)
     {
         gameHarness game;
-        game.Write("GameData/Levels/Level/crate.json", kFallingBox);
+        game.Write("GameData/Levels/Level/crate.json", gameharness::BodyJson("crate", 0, 5));
         game.LoadLevel("Level", 0);
         ASSERT_NE(game.Find("crate"), nullptr);
         EXPECT_EQ(game.Manager().currentLevel, "Level");
