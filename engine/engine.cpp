@@ -8,7 +8,11 @@
 #include "engine/systemmanagerlevels.h"
 #include "engine/trace.h"
 #include "engine/windowglobals.h"
+#include "platform/window/messagequeue.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace
@@ -20,6 +24,22 @@ std::vector<std::function<void()>>& Releases()
     static std::vector<std::function<void()>> releases;
     return releases;
 }
+// Between ticks the loop sleeps instead of spinning: in the window system's wait while
+// that can end a millisecond or more before the tick (a message ends it sooner), then
+// in the thread's sleep to a tenth of a millisecond before it; the last stretch spins,
+// so that a tick is not taken late.
+void IdleUntilNextTick(const systemManager& manager)
+{
+    constexpr int64_t kMillisecond = 1'000'000;
+    constexpr int64_t kSpin = 100'000;
+    const int64_t wait = manager.NanosecondsToNextTick();
+    if (wait >= 2 * kMillisecond)
+        platform::WaitForWindowMessage(
+            static_cast<int32_t>(std::min<int64_t>(wait / kMillisecond - 1, 1000)));
+    else if (wait > kSpin)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wait - kSpin));
+}
+
 } // namespace
 
 void ReleaseSharedObjects()
@@ -72,6 +92,7 @@ void engine::Run()
         if (!manager)
             break;
         manager->Update();
+        IdleUntilNextTick(*manager);
     }
 
     if (systemManager* manager = systemManager::Instance())

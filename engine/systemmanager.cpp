@@ -1,5 +1,6 @@
 #include "engine/systemmanager.h"
 
+#include "engine/clock.h"
 #include "engine/systemmanagerlevels.h"
 #include "engine/systems/animationparticlessystem.h"
 #include "engine/systems/animationsfxsystem.h"
@@ -151,6 +152,27 @@ void systemManager::RunTicks()
             present();
         frameRendered = false;
     }
+}
+
+int64_t systemManager::NanosecondsToNextTick() const
+{
+    if (state.load() != managerState::Running)
+        return 0;
+    const int64_t now = SteadyClockNs();
+    int64_t soonest = -1;
+    for (const entitySystem* system : ActiveList())
+    {
+        if (system->stepNs == 0 || (isPaused && system->pausable))
+            continue;
+        // What the next AccumulateTime would add, without its overflow care: a gap that
+        // large is due at once anyway.
+        const int64_t due = int64_t{system->stepNs} - system->elapsedNs - (now - system->lastTimeNs);
+        if (due <= 0)
+            return 0;
+        if (soonest < 0 || due < soonest)
+            soonest = due;
+    }
+    return soonest < 0 ? 0 : soonest;
 }
 
 void systemManager::LoadCurrentLevel()

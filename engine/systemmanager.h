@@ -31,6 +31,11 @@ public:
     // One main-loop iteration: the first loads the overlays, a pending request loads the
     // current level, otherwise the active systems tick and a finished frame is presented.
     void Update();
+    // How long from now until the next tick of a system of the active list that has a
+    // rate, at the clock its systems read (0 when one is due, or none has a rate).
+    // Systems without a rate tick with every iteration; a paused pausable one is never
+    // due. The main loop idles for this long, or until a window message arrives.
+    int64_t NanosecondsToNextTick() const;
 
     // Hands the message to every system of the active list in list order; dropped when no
     // manager exists or the message is gone.

@@ -4,8 +4,10 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace platform
 {
@@ -69,6 +71,16 @@ bool PeekWindowMessage(windowMessage& out)
     out = queue.front();
     queue.pop_front();
     return true;
+}
+
+void WaitForWindowMessage(int32_t timeoutMs)
+{
+    if (timeoutMs <= 0 || PendingWindowMessages() > 0)
+        return;
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    else
+        SDL_WaitEventTimeout(nullptr, timeoutMs); // a null event leaves the event queued
 }
 
 std::size_t PendingWindowMessages()

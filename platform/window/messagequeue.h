@@ -4,6 +4,7 @@
 #include "platform/window/windowmessage.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform
 {
@@ -21,6 +22,11 @@ void PostQuit();
 // Drains the pending SDL events into the queue, then takes the front message out.
 // False when the queue is empty.
 bool PeekWindowMessage(windowMessage& out);
+
+// Returns once a message waits in the queue or in SDL's, or after `timeoutMs`
+// milliseconds, taking nothing out; without SDL's event subsystem it only sleeps. The main
+// loop idles here between ticks.
+void WaitForWindowMessage(int32_t timeoutMs);
 
 // How many messages wait, without draining SDL.
 std::size_t PendingWindowMessages();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using probes::callLog;
@@ -92,6 +93,44 @@ TEST_F(MainLoopTest, TenSecondsOfOneMillisecondIterations)
         for (float d : p.deltas)
             ASSERT_FLOAT_EQ(d, r.delta) << r.name;
     }
+}
+
+// The main loop idles as long as the manager says; iterations that wake exactly then give
+// every system with a rate its ticks, in a small part of the iterations.
+TEST_F(MainLoopTest, IdlingUntilTheNextTickKeepsTheRatedSystemsTicks)
+{
+    systemManager manager(false);
+    auto probes = Start(manager);
+    Run(manager, 1, 1 * ms);
+    ResetCounts(probes);
+
+    const int64_t step = manager.NanosecondsToNextTick();
+    EXPECT_GT(step, 6 * ms) << "the 120 Hz game system is the soonest, 8.3 ms after the last tick";
+    EXPECT_LE(step, 8'333'334);
+
+    int iterations = 0;
+    for (int64_t spent = 0; spent < 10'000 * ms; ++iterations)
+    {
+        const int64_t wait = std::max<int64_t>(manager.NanosecondsToNextTick(), 1);
+        clock.Advance(wait);
+        spent += wait;
+        manager.Update();
+        EXPECT_GT(manager.NanosecondsToNextTick(), 0) << "nothing is left due after an iteration";
+    }
+    // Ten seconds, give or take the tick that falls on their end.
+    EXPECT_NEAR(probes["gameSystem"]->ticks, 1200, 1);
+    EXPECT_NEAR(probes["animationSystem"]->ticks, 600, 1);
+    EXPECT_NEAR(probes["soundSystem"]->ticks, 600, 1);
+    EXPECT_NEAR(probes["Graphics System"]->ticks, 600, 1);
+    EXPECT_LE(iterations, 1202);
+    EXPECT_EQ(probes["particleSystem"]->ticks, iterations) << "systems without a rate follow the iterations";
+
+    // Paused, the pausable systems are never due; the others still are.
+    isPaused = true;
+    const int64_t paused = manager.NanosecondsToNextTick();
+    EXPECT_GT(paused, 0);
+    EXPECT_LE(paused, 17 * ms);
+    isPaused = false;
 }
 
 TEST_F(MainLoopTest, AHitchIsCaughtUpOnlyToTheMinimumRate)
