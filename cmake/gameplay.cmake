@@ -51,6 +51,13 @@ polvane_add_tests(polvane_behaviorsystem_tests
         tests/engine/behaviors/changepolarity_test.cpp
     LIBS polvane_gameharness)
 
+# The disc arm, the magnets that follow the player, the timer, tutorial pictures and
+# credits, on the harness.
+polvane_add_tests(polvane_arm_tests
+    SOURCES
+        tests/engine/behaviors/behaviorArm_test.cpp
+    LIBS polvane_gameharness)
+
 # The game system on the harness: the title sequence, pause, focus and the editor switch.
 polvane_add_tests(polvane_gamesystem_tests
     SOURCES

@@ -5,6 +5,8 @@
 #include "engine/behaviors/behavior.h"
 #include "math/vector4.h"
 
+#include <string>
+
 class behaviorArm : public behavior
 {
 public:
@@ -13,6 +15,21 @@ public:
     bool ReceiveMessages() override;
     // Every member, the found entities and the flags included.
     std::shared_ptr<behavior> Clone() const override;
+
+    // Points the indicator from the player toward the cursor (client pixels) and shows it.
+    void ShowIndicator(vector4& screenPoint, const vector4& playerPosition);
+    // Shows or hides the indicator sprite.
+    void ChangeAlpha(bool visible);
+    // Sends the disc off from its carrier along the aim with the pole (-1 or +1).
+    void ThrowDisc(entity& disc, int pole);
+    // Parks the disc on the arm, hidden, static and ghost, without a pole.
+    void HideDisc(entity& disc);
+    // Parks the disc of the other polarity.
+    void KickDiscOut(entity& disc);
+    // Whether the disc of the other polarity sits on the carrier.
+    bool IsOtherDiscAttached(entity& disc, entity& carrier) const;
+    // Exchanges the carriers of two stuck discs; a box takes the pole of its new disc.
+    void SwapDiscs();
 
     // What each disc response does once the roles are known.
     static void StickDiscToBox(entity& disc, entity& box);
@@ -30,6 +47,9 @@ public:
     bool posDiscStuck = false;
     bool negDiscStuck = false;
 };
+
+// The first entity of that archetype in the space's list, or null.
+entity* FirstOfArchetype(const std::string& archetype, int space);
 
 // The disc collision responses: the box (or wall) is the first entity when its archetype
 // is "chargeableBox" ("stickableWall"), the second otherwise.
