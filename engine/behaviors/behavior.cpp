@@ -15,8 +15,11 @@ const char* const cMagnetEvent = "event:/sfx/player/magnet";
 constexpr vector4 cNegativeColor{34.0f / 255.0f, 146.0f / 255.0f, 1.0f, 1.0f};
 constexpr vector4 cPositiveColor{1.0f, 34.0f / 255.0f, 34.0f / 255.0f, 1.0f};
 
-void SetTexture(renderer& r, const char* name)
+// The polarity sheets are the player's: an attractor or repeller keeps its own sprite.
+void SetTexture(const entity& owner, renderer& r, const char* name)
 {
+    if (owner.archetype != "player")
+        return;
     auto it = r.shaders.find(ShadingType::Texture);
     if (it == r.shaders.end())
         return;
@@ -65,7 +68,7 @@ void behavior::ChangePolarity(int polarity)
             s->SetParameter(cMagnetEvent, "env_blue_red", 0.0f);
         }
         ResetMagnetVisuals();
-        SetTexture(*r, "char_Animation_Neu");
+        SetTexture(*owner, *r, "char_Animation_Neu");
         return;
     }
 
@@ -77,7 +80,7 @@ void behavior::ChangePolarity(int polarity)
         s->SetPlaying(cMagnetEvent, true);
         s->SetParameter(cMagnetEvent, "blue_red", static_cast<float>(pole));
     }
-    SetTexture(*r, negative ? "char_Animation_Neg" : "char_Animation_Pos");
+    SetTexture(*owner, *r, negative ? "char_Animation_Neg" : "char_Animation_Pos");
     r->SetShaderEnabled(ShadingType::MagnetEffect, true);
     r->SetShaderEnabled(ShadingType::MagFieldLines, true);
     const vector4& color = negative ? cNegativeColor : cPositiveColor;

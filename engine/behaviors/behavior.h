@@ -24,9 +24,9 @@ public:
     virtual std::shared_ptr<behavior> Clone() const = 0;
 
     // Gives the owner the polarity -1, 0 or (any other value) +1: its body's pole, its
-    // magnet passes, colour and sprite, and its magnet sound. Every call repeats every
-    // step. An owner without physics or renderer is left alone; a missing sound or pass
-    // skips only the step that needs it.
+    // magnet passes, colour and (for the player) sprite, and its magnet sound. Every call
+    // repeats every step. An owner without physics or renderer is left alone; a missing
+    // sound or pass skips only the step that needs it.
     void ChangePolarity(int polarity);
 
     // The entity whose bundle holds this behaviour; not owned.

@@ -1,11 +1,19 @@
 #include "engine/behaviors/behaviorRepeller.h"
 
-// Following the player's polarity is not built yet: the bodies below that would hold it
-// are empty.
+#include "engine/behaviors/behaviorAttractor.h"
 
-void behaviorRepeller::Init() {}
+void behaviorRepeller::Init()
+{
+    m_player = FindLevelPlayer();
+}
 
-void behaviorRepeller::BehaviorUpdate(float /*dt*/) {}
+void behaviorRepeller::BehaviorUpdate(float /*dt*/)
+{
+    int32_t playerPole = 0;
+    int32_t ownPole = 0;
+    if (ReadPoles(m_player, owner, playerPole, ownPole) && playerPole != ownPole)
+        ChangePolarity(playerPole);
+}
 
 std::shared_ptr<behavior> behaviorRepeller::Clone() const
 {
