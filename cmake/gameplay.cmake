@@ -57,6 +57,7 @@ polvane_add_tests(polvane_arm_tests
     SOURCES
         tests/engine/behaviors/behaviorArm_test.cpp
         tests/engine/behaviors/behaviorAttractor_test.cpp
+        tests/engine/behaviors/behaviorTimer_test.cpp
     LIBS polvane_gameharness)
 
 # The game system on the harness: the title sequence, pause, focus and the editor switch.

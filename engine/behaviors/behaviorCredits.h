@@ -8,6 +8,9 @@ class behaviorCredits : public behavior
 public:
     void Init() override;
     void BehaviorUpdate(float dt) override;
+    // The alpha of the button's sprite and text, and of the screen's own colour while
+    // that is below one half.
+    void SetAlpha(float alpha);
     // A new timeline: nothing is copied.
     std::shared_ptr<behavior> Clone() const override;
 

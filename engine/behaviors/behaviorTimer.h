@@ -4,6 +4,7 @@
 #include "engine/behaviors/behavior.h"
 
 #include <cstdint>
+#include <string>
 
 class behaviorTimer : public behavior
 {
@@ -13,6 +14,10 @@ public:
     behaviorTimer(uint32_t min_, uint32_t sec_, uint32_t bonus_);
 
     void BehaviorUpdate(float dt) override;
+    // Writes the time left into the owner's text pass as minutes and seconds.
+    void UpdateText();
+    // "mm ss" of the whole seconds, truncated toward zero: 754.7 gives "12 34".
+    static std::string FormatTime(float seconds);
     // Every member.
     std::shared_ptr<behavior> Clone() const override;
 

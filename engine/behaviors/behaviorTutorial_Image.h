@@ -14,6 +14,11 @@ public:
     behaviorTutorial_Image(std::string gamePad, std::string keyMouse);
 
     void BehaviorUpdate(float dt) override;
+    // Shows picture 0 (game pad) or 1 (keyboard and mouse); an empty name keeps the
+    // texture shown. Other indices change nothing.
+    void ShowImage(uint8_t index);
+    // Names the picture of that index, then shows it.
+    void SetImage(uint8_t index, const std::string& name);
     // The two names and the index shown.
     std::shared_ptr<behavior> Clone() const override;
 
