@@ -284,6 +284,10 @@ TEST(BehaviorSystemInTheGame, LevelFilesGiveMailboxesToThePlayerAndTheArmOnly)
         game.Write("GameData/Levels/Level/" + type + ".json",
                    R"({"name": ")" + type + R"(", "archetype": ")" + type + R"(", "ct_behavior_bundle": {")" +
                        type + R"(": )" + value + R"(, "initialBehavior": ")" + type + R"("}})");
+    // The arm's discs, which it looks for when it starts.
+    for (const char* disc : {"posDisc", "negDisc"})
+        game.Write(std::string("GameData/Levels/Level/") + disc + ".json",
+                   std::string(R"({"name": ")") + disc + R"(", "archetype": ")" + disc + R"("})");
     // Held, but not started: no mailbox either.
     game.Write("GameData/Levels/Level/idle.json",
                R"({"name": "idle", "archetype": "idle", "ct_behavior_bundle": {"bt_player": {}}})");
