@@ -76,6 +76,9 @@ polvane_add_tests(polvane_player_tests
         tests/engine/behaviors/behaviorPlayerDeath_test.cpp
         tests/engine/behaviors/behaviorCamera_test.cpp
         tests/engine/behaviors/behaviorMovablePlatform_test.cpp
+        tests/engine/behaviors/behaviormissingparts_test.cpp
+        tests/engine/behaviors/behaviorCheckpoint_test.cpp
+        tests/platform/audio/audiotestsupport.cpp
     LIBS polvane_gameharness)
 
 # The menus on the harness: the button grid, the button actions, the level summary and
