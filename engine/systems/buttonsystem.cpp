@@ -26,7 +26,7 @@ size_t Wrap(int32_t counter, size_t count)
 const vector4& PositionOf(const entity* e)
 {
     static const vector4 origin{0, 0, 0, 0};
-    const auto t = std::dynamic_pointer_cast<transform>(e->GetComponent(ct::transform));
+    const auto* t = e->Get<transform>(ct::transform);
     return t ? t->position : origin;
 }
 
@@ -34,14 +34,14 @@ const vector4& PositionOf(const entity* e)
 // animation of several cells plays on instead of restarting every iteration.
 void ShowAnimation(entity* e, const std::string& name)
 {
-    auto a = std::dynamic_pointer_cast<animation>(e->GetComponent(ct::animation));
+    auto* a = e->Get<animation>(ct::animation);
     if (a && a->currentAnimation != name)
         a->SetAnimation(name);
 }
 
 void WantHoverSound(entity* e, bool wanted)
 {
-    if (auto s = std::dynamic_pointer_cast<sound>(e->GetComponent(ct::sound)))
+    if (auto* s = e->Get<sound>(ct::sound))
         s->SetPlaying(hoverSound, wanted);
 }
 } // namespace
@@ -147,9 +147,7 @@ void buttonSystem::HandleKey(const message& m)
             {
                 enterArmed = false;
                 const entity* selected = SelectedButton();
-                const auto b = selected
-                                   ? std::dynamic_pointer_cast<button>(selected->GetComponent(ct::button))
-                                   : nullptr;
+                const auto* b = selected ? selected->Get<button>(ct::button) : nullptr;
                 const auto* action = b ? functors.Find(b->functorID) : nullptr;
                 if (action && *action)
                     (*action)->Execute();

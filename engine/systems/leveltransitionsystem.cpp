@@ -21,9 +21,9 @@ namespace
 // How a collectible that was not found shows on the summary.
 constexpr float faintAlpha = 61.0f / 255.0f;
 
-std::shared_ptr<renderer> RendererOf(const entity* e)
+renderer* RendererOf(const entity* e)
 {
-    return e ? std::dynamic_pointer_cast<renderer>(e->GetComponent(ct::renderer)) : nullptr;
+    return e ? e->Get<renderer>(ct::renderer) : nullptr;
 }
 
 shaderHandler* HandlerOf(const renderer& r, ShadingType type)
@@ -34,7 +34,7 @@ shaderHandler* HandlerOf(const renderer& r, ShadingType type)
 
 text* TextOf(const entity* e)
 {
-    const auto r = RendererOf(e);
+    const renderer* r = RendererOf(e);
     return r ? dynamic_cast<text*>(HandlerOf(*r, ShadingType::Text)) : nullptr;
 }
 
@@ -136,7 +136,7 @@ void levelTransitionSystem::InitSpace(int space)
         time->textString = TwoDigits(elapsedMinutes) + ":" + TwoDigits(elapsedSeconds) + " / " +
                            TwoDigits(totalMinutes) + ":" + TwoDigits(totalSeconds);
 
-    std::array<std::shared_ptr<renderer>, 3> collectibles;
+    std::array<renderer*, 3> collectibles{};
     for (size_t i = 0; i < 3; ++i)
         if (!(collectibles[i] = RendererOf(found[i + 1])))
             return;
