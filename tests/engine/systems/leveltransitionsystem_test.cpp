@@ -8,6 +8,7 @@
 #include "engine/component/renderer/renderer.h"
 #include "engine/globals.h"
 #include "engine/graphics/text.h"
+#include "engine/levelloader.h"
 #include "engine/lvlmngr.h"
 #include "engine/systems/leveltransitionsystem.h"
 #include "engine/systems/soundsystem.h"
@@ -122,9 +123,8 @@ constexpr float faint = 61.0f / 255.0f;
 
 // A timed level "Level" with a timer of `minutes` minutes and a player, and the summary
 // screen "LevelTransition" with the time text and the three collectibles (drawn at
-// alpha 0.3 by their files). The behaviours' own logic (the countdown, the claims) is
-// not what is tested here: each test gives the timer and the player the state they
-// would have when the level ends.
+// alpha 0.3 by their files). Most tests give the timer and the player the state they
+// would have when the level ends; the last one plays the level to its end.
 void WriteSummaryLevels(const gameHarness& game, int minutes = 3)
 {
     menutest::WriteButtonArchetype(game);
@@ -263,14 +263,21 @@ TEST(LevelSummary, ALevelPlayedToItsTriggerShowsTheCollectiblesTakenOnTheWay)
                                           Table("level trigger", "LevelTransition")})}});
     game.LoadLevel("Level", 10);
     game.KeyDown('D');
-    for (int i = 0; i < 1200 && LvlMngr::GetInstance().currentLevel != "LevelTransition"; ++i)
+    // The timer's time at the last step the level ran.
+    float left = 0;
+    for (int i = 0; i < 1200 && FindEntityByName("timer", 0); ++i)
+    {
+        left = TimerOf(game).timeLeft;
         game.Tick();
+    }
     ASSERT_EQ(LvlMngr::GetInstance().currentLevel, "LevelTransition");
     game.KeyUp('D');
     game.Tick(2);
     EXPECT_FLOAT_EQ(ColourOf(game, "collectible1").w, 1.0f);
     EXPECT_FLOAT_EQ(ColourOf(game, "collectible2").w, faint);
     EXPECT_FLOAT_EQ(ColourOf(game, "collectible3").w, 1.0f);
-    EXPECT_EQ(TextOf(game, "TimeText"), "00:00 / 03:00");
+    const int taken = static_cast<int>(180.0f - left);
+    ASSERT_LT(taken, 10);
+    EXPECT_EQ(TextOf(game, "TimeText"), "00:0" + std::to_string(taken) + " / 03:00");
     EXPECT_TRUE(game.ErrorTexts().empty()) << game.ErrorTexts().front();
 }
