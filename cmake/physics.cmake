@@ -54,3 +54,13 @@ polvane_add_tests(polvane_physicssystem_tests
 # <build>/bench/physics_step.
 polvane_add_benchmark(physics_step SOURCES bench/physics_step.cpp LIBS polvane_physics)
 set_target_properties(physics_step PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
+# The physics step side by side with Box2D on the same scenes (run the Release build, pinned
+# to one core): <build>/bench/physics_box2d. Box2D serves this benchmark alone.
+find_package(box2d QUIET)
+if(box2d_FOUND)
+    polvane_add_benchmark(physics_box2d SOURCES bench/physics_box2d.cpp LIBS polvane_physics box2d::box2d)
+    set_target_properties(physics_box2d PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+else()
+    message(STATUS "Box2D not found: the side-by-side physics benchmark is not built")
+endif()
