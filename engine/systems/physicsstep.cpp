@@ -65,7 +65,7 @@ std::shared_ptr<transform> physicsStep::SharedTransform(const body& b)
 
 void physicsStep::GatherBodies(std::span<entity* const> entities)
 {
-    bodies_.clear();
+    size_t count = 0;
     for (entity* e : entities)
     {
         if (!e)
@@ -74,50 +74,119 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
         const std::shared_ptr<component>* physicsSlot = Slot(*e, ct::physics);
         if (!transformSlot || !physicsSlot)
             continue;
-        auto* t = dynamic_cast<transform*>(transformSlot->get());
-        auto* p = dynamic_cast<physics*>(physicsSlot->get());
-        if (!t || !p || !p->rigidBody || !p->collider)
-            continue;
+        if (count >= bodies_.size() || !TakeOver(bodies_[count], *e, *transformSlot, *physicsSlot))
+        {
+            const auto* p = dynamic_cast<const physics*>(physicsSlot->get());
+            if (!dynamic_cast<transform*>(transformSlot->get()) || !p || !p->rigidBody || !p->collider)
+                continue;
+            if (count == bodies_.size())
+                bodies_.emplace_back();
+            Build(bodies_[count], *e, *transformSlot, *physicsSlot);
+        }
 
-        body b;
-        b.owner = e;
-        b.t = t;
-        b.rigid = p->rigidBody.get();
-        b.shapeCollider = p->collider.get();
+        body& b = bodies_[count++];
         b.transformSlot = transformSlot;
-        b.rigidSlot = &p->rigidBody;
-        b.ghost = p->collider->isGhost;
+        b.rigidSlot = &static_cast<const physics*>(b.heldPhysics.get())->rigidBody;
+        b.ghost = b.shapeCollider->isGhost;
         b.isPlayer = e->archetype == "player";
-        if (b.isPlayer)
-            b.playerSound = e->FindComponent(ct::sound);
-        bodies_.push_back(b);
+        b.playerSound = b.isPlayer ? e->FindComponent(ct::sound) : nullptr;
+        b.magnetTested = false;
+        b.magnetInRange = false;
     }
+    bodies_.resize(count);
+}
+
+bool physicsStep::TakeOver(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
+                           const std::shared_ptr<component>& physicsSlot)
+{
+    if (b.owner != &e || b.heldTransform != transformSlot || b.heldPhysics != physicsSlot)
+        return false;
+    // The held physics component is the entity's, so it can be read.
+    const auto& p = static_cast<const physics&>(*b.heldPhysics);
+    return p.rigidBody == b.heldRigid && p.collider == b.heldCollider;
+}
+
+void physicsStep::Build(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
+                        const std::shared_ptr<component>& physicsSlot)
+{
+    const auto& p = static_cast<const physics&>(*physicsSlot);
+    b.owner = &e;
+    b.heldTransform = transformSlot;
+    b.heldPhysics = physicsSlot;
+    b.heldRigid = p.rigidBody;
+    b.heldCollider = p.collider;
+    b.t = static_cast<transform*>(transformSlot.get());
+    b.rigid = p.rigidBody.get();
+    b.shapeCollider = p.collider.get();
+    // A collider keeps its shape object for its lifetime, so its kind is read once.
+    const shape& geometry = b.shapeCollider->GetShape();
+    const int32_t kind = geometry.GetType();
+    b.shapePolygon = kind == shapeKind::Polygon ? static_cast<const polygon*>(&geometry) : nullptr;
+    b.shapeCircle = kind == shapeKind::Circle ? static_cast<const circle*>(&geometry) : nullptr;
+    b.placedValid = false;
+}
+
+bool physicsStep::PlaceBody(body& b)
+{
+    const transform& t = *b.t;
+    const float from[9] = {t.position.x, t.position.y, t.position.z, t.position.w, t.rotation,
+                           t.scale.x,    t.scale.y,    t.scale.z,    t.scale.w};
+    // The local geometry the shape is placed from: a polygon's vertices then its normals, a
+    // circle's offset then its scaled radius.
+    std::span<const vector4> first, second;
+    vector4 radius{0, 0, 0, 0};
+    if (b.shapePolygon)
+    {
+        first = b.shapePolygon->vertices;
+        second = b.shapePolygon->normals;
+    }
+    else if (b.shapeCircle)
+    {
+        first = {&b.shapeCircle->offset, 1};
+        radius.x = b.shapeCircle->scaledRadius;
+        second = {&radius, 1};
+    }
+    std::vector<vector4>& g = b.placedGeometry;
+    const size_t bytesFirst = first.size() * sizeof(vector4);
+    const size_t bytesSecond = second.size() * sizeof(vector4);
+    if (b.placedValid && std::memcmp(from, b.placedFrom, sizeof from) == 0 &&
+        g.size() == first.size() + second.size() + 1 && g[0].x == static_cast<float>(first.size()) &&
+        (bytesFirst == 0 || std::memcmp(g.data() + 1, first.data(), bytesFirst) == 0) &&
+        (bytesSecond == 0 || std::memcmp(g.data() + 1 + first.size(), second.data(), bytesSecond) == 0))
+        return false;
+
+    std::memcpy(b.placedFrom, from, sizeof from);
+    g.clear();
+    g.push_back({static_cast<float>(first.size()), 0, 0, 0});
+    g.insert(g.end(), first.begin(), first.end());
+    g.insert(g.end(), second.begin(), second.end());
+    b.placedValid = true;
+
+    if (b.shapePolygon)
+    {
+        b.store.Reset(b.shapePolygon->vertices.size());
+        b.placed = PlacePolygon(*b.shapePolygon, *b.t, b.store);
+    }
+    else if (b.shapeCircle)
+    {
+        b.placed = PlaceCircle(*b.shapeCircle, *b.t);
+    }
+    else
+    {
+        b.placed = placedShape{};
+    }
+    return true;
 }
 
 void physicsStep::PlaceShapes()
 {
-    size_t vertexCount = 0;
-    for (body& b : bodies_)
-    {
-        b.shapePolygon = dynamic_cast<const polygon*>(&b.shapeCollider->GetShape());
-        if (b.shapePolygon)
-            vertexCount += b.shapePolygon->vertices.size();
-    }
-    store_.Reset(vertexCount);
-
     all_.Clear();
     movableViews_.Clear();
     movable_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i)
     {
         body& b = bodies_[i];
-        if (b.shapePolygon)
-            b.placed = PlacePolygon(*b.shapePolygon, *b.t, store_);
-        else if (const auto* c = dynamic_cast<const circle*>(&b.shapeCollider->GetShape()))
-            b.placed = PlaceCircle(*c, *b.t);
-        else
-            b.placed = placedShape{};
-
+        PlaceBody(b);
         const bool hasPole = b.rigid->magneticPole != magneticPoleValue::Neutral;
         all_.Add(b.placed, hasPole);
         if (b.rigid->inverseMass != 0.0f)
@@ -215,6 +284,7 @@ void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOu
     manifolds.clear();
     magnetPairs.clear();
     lastCounts = {};
+    messagesUsed_ = 0;
 
     GatherBodies(entities);
     lastCounts.bodies = bodies_.size();
@@ -311,8 +381,24 @@ void physicsStep::Contact(body& a, body& b, const placedContact& c, physicsStepO
         m.contacts[1] = c.contacts[1];
         m.contactCount = c.contactCount;
     }
-    outlet.Collision(std::make_shared<messageCollisionDetected>(a.owner, b.owner, c.normal, a.rigid->velocity,
-                                                                b.rigid->velocity));
+    // A message the receivers have all let go of is filled again rather than made anew.
+    if (messagesUsed_ == messages_.size())
+        messages_.emplace_back();
+    std::shared_ptr<messageCollisionDetected>& m = messages_[messagesUsed_++];
+    if (m && m.use_count() == 1)
+    {
+        m->entityA = a.owner;
+        m->entityB = b.owner;
+        m->normal = c.normal;
+        m->velocityA = a.rigid->velocity;
+        m->velocityB = b.rigid->velocity;
+    }
+    else
+    {
+        m = std::make_shared<messageCollisionDetected>(a.owner, b.owner, c.normal, a.rigid->velocity,
+                                                       b.rigid->velocity);
+    }
+    outlet.Collision(m);
 }
 
 void physicsStep::MagnetTest(body& a, body& b, physicsStepOutlet& outlet)

@@ -86,12 +86,20 @@ public:
     counts lastCounts;
 
 private:
+    // The state of one body in the pair loop and the solver. Bodies are kept from step to
+    // step: an entry is taken over while its entity still holds the very same transform,
+    // physics component, rigid body and collider, and built afresh otherwise.
     struct body
     {
         entity* owner = nullptr;
         transform* t = nullptr;
         rigidBody* rigid = nullptr;
         collider* shapeCollider = nullptr;
+        // Held so that none of them can be freed and another made at its address while
+        // the entry is kept: an entry that matches its entity's pointers is its entity's.
+        std::shared_ptr<component> heldTransform, heldPhysics;
+        std::shared_ptr<rigidBody> heldRigid;
+        std::shared_ptr<collider> heldCollider;
         // The entity's own shared pointers, copied only into a contact or magnet record.
         const std::shared_ptr<component>* transformSlot = nullptr;
         const std::shared_ptr<rigidBody>* rigidSlot = nullptr;
@@ -101,7 +109,17 @@ private:
         bool magnetTested = false;
         bool magnetInRange = false;
         const polygon* shapePolygon = nullptr;
+        const circle* shapeCircle = nullptr;
+
+        // The shape as placed at the last step that placed it, and what it was placed from:
+        // the transform's position, rotation and scale and the shape's local geometry, bit
+        // for bit. Whoever moves, turns, scales or reshapes the body, by whatever means, the
+        // next step sees the difference and places it again.
         placedShape placed;
+        placedShapeStore store;
+        bool placedValid = false;
+        float placedFrom[9]{};
+        std::vector<vector4> placedGeometry;
     };
 
     // What the pair loop reads of the bodies, one array per field so that the box test
@@ -115,6 +133,11 @@ private:
     };
 
     void GatherBodies(std::span<entity* const> entities);
+    static bool TakeOver(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
+                         const std::shared_ptr<component>& physicsSlot);
+    static void Build(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
+                      const std::shared_ptr<component>& physicsSlot);
+    static bool PlaceBody(body& b);
     void PlaceShapes();
     void Narrow(body& a, body& b, physicsStepOutlet& outlet);
     void MagnetTest(body& a, body& b, physicsStepOutlet& outlet);
@@ -129,5 +152,6 @@ private:
     std::vector<uint8_t> mask_;
     std::vector<solverManifold> solver_;
     solverSchedule schedule_;
-    placedShapeStore store_;
+    std::vector<std::shared_ptr<messageCollisionDetected>> messages_; // reused once let go
+    size_t messagesUsed_ = 0;
 };
