@@ -7,8 +7,12 @@
 #include "math/polygonshape.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -17,20 +21,6 @@ namespace
 float MixFriction(float product)
 {
     return std::sqrt(std::max(product, 0.0f));
-}
-
-// vector4::Normalize, written out so that the solver's innermost loop makes no call.
-inline void NormalizeInPlace(vector4& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
-    if (length > 0.0f)
-    {
-        const float inverse = 1.0f / length;
-        v.x *= inverse;
-        v.y *= inverse;
-        v.z *= inverse;
-        v.w *= inverse;
-    }
 }
 } // namespace
 
@@ -79,119 +69,254 @@ void PrepareSolver(const manifold& m, solverManifold& s)
 
 namespace
 {
-// What one pass changes in its two bodies, worked out from their motion at the start of
-// the pass: per contact the normal then the friction change of A, then of B.
-struct passChanges
+using f4 = solverLanes::f4;
+using i4 = solverLanes::i4;
+
+inline f4 Splat(float v)
 {
-    struct perContact
-    {
-        float aNormalX, aNormalY, aNormalSpin, bNormalX, bNormalY, bNormalSpin;
-        float aFrictionX, aFrictionY, aFrictionSpin, bFrictionX, bFrictionY, bFrictionSpin;
-    };
-    uint32_t contacts = 0; // how many contacts the pass resolved before it ended
-    perContact change[2];
-};
-
-// Every contact of a pass sees the motion as it was when the pass began, so all that a
-// pass does follows from that motion and the record alone.
-inline void ComputeChanges(const solverManifold& s, const vector4& vA, const vector4& vB, float wA, float wB,
-                           passChanges& out)
-{
-    const rigidBody& a = *s.a;
-    const rigidBody& b = *s.b;
-    const vector4& normal = s.normal;
-    out.contacts = 0;
-    for (uint32_t i = 0; i < s.contactCount; ++i)
-    {
-        const solverContact& c = s.contacts[i];
-        const vector4 spinB{-wB * c.rBy, wB * c.rBx, 0.0f, 0.0f};
-        const vector4 spinA{-wA * c.rAy, wA * c.rAx, 0.0f, 0.0f};
-        const vector4 rv = vB + spinB - vA - spinA;
-        const float vn = Dot2(rv, normal);
-        if (vn > 0.0f)
-            return; // separating: the rest of this manifold's pass is skipped
-
-        const float perDen = -(1.0f + s.restitution) * vn / c.den;
-        const float j = s.countIsExact ? perDen * s.countFactor : perDen / s.count;
-        // Impulses act in the plane only: a normal carries z from the bodies' depths, and
-        // pushing along it would let a body drift in depth after the contact ends.
-        const vector4 impulse = normal * j;
-
-        // Friction along the sliding direction of the same relative velocity.
-        vector4 tangent = rv - normal * vn;
-        NormalizeInPlace(tangent);
-        const float tangentPerDen = Dot2(rv, tangent) / c.den;
-        const float jt = s.countIsExact ? tangentPerDen * s.countFactor : tangentPerDen / s.count;
-        vector4 friction = tangent * jt;
-        if (!(s.staticFriction * j > std::fabs(j)))
-            friction = friction * s.dynamicFactor;
-
-        passChanges::perContact& d = out.change[i];
-        d.aNormalX = a.inverseMass * impulse.x;
-        d.aNormalY = a.inverseMass * impulse.y;
-        d.aNormalSpin = a.inverseInertia * (c.rAx * -impulse.y - c.rAy * -impulse.x);
-        d.bNormalX = b.inverseMass * impulse.x;
-        d.bNormalY = b.inverseMass * impulse.y;
-        d.bNormalSpin = b.inverseInertia * (c.rBx * impulse.y - c.rBy * impulse.x);
-        d.aFrictionX = a.inverseMass * friction.x;
-        d.aFrictionY = a.inverseMass * friction.y;
-        d.aFrictionSpin = a.inverseInertia * (c.rAx * friction.y - c.rAy * friction.x);
-        d.bFrictionX = b.inverseMass * friction.x;
-        d.bFrictionY = b.inverseMass * friction.y;
-        d.bFrictionSpin = b.inverseInertia * (c.rBx * -friction.y - c.rBy * -friction.x);
-        out.contacts = i + 1;
-    }
+    f4 all;
+    for (size_t k = 0; k < cMaxSolverGroup; ++k)
+        all[k] = v;
+    return all;
 }
 
-// The changes, in the order the contacts are resolved; a locked body does not turn.
-inline void ApplyChanges(const solverManifold& s, const passChanges& changes)
+// mask ? yes : no, lane by lane (a mask lane is all ones or all zeros).
+inline f4 Select(i4 mask, f4 yes, f4 no)
 {
-    rigidBody& a = *s.a;
-    rigidBody& b = *s.b;
-    for (uint32_t i = 0; i < changes.contacts; ++i)
+    return reinterpret_cast<f4>((mask & reinterpret_cast<i4>(yes)) | (~mask & reinterpret_cast<i4>(no)));
+}
+
+inline f4 Abs(f4 v)
+{
+    return reinterpret_cast<f4>(reinterpret_cast<i4>(v) & (reinterpret_cast<i4>(Splat(0.0f)) | 0x7fffffff));
+}
+
+// Correctly rounded in every lane, as std::sqrt is.
+inline f4 Sqrt(f4 v)
+{
+    f4 root;
+#if defined(__SSE2__)
+    static_assert(sizeof(f4) % sizeof(__m128) == 0);
+    for (size_t k = 0; k < sizeof(f4) / sizeof(__m128); ++k)
     {
-        const passChanges::perContact& d = changes.change[i];
-        a.velocity.x -= d.aNormalX;
-        a.velocity.y -= d.aNormalY;
-        if (!a.rotationalLock)
-            a.angularVelocity += d.aNormalSpin;
-        b.velocity.x += d.bNormalX;
-        b.velocity.y += d.bNormalY;
-        if (!b.rotationalLock)
-            b.angularVelocity += d.bNormalSpin;
-        a.velocity.x += d.aFrictionX;
-        a.velocity.y += d.aFrictionY;
-        if (!a.rotationalLock)
-            a.angularVelocity += d.aFrictionSpin;
-        b.velocity.x -= d.bFrictionX;
-        b.velocity.y -= d.bFrictionY;
-        if (!b.rotationalLock)
-            b.angularVelocity += d.bFrictionSpin;
+        __m128 part;
+        std::memcpy(&part, reinterpret_cast<const char*>(&v) + k * sizeof part, sizeof part);
+        part = _mm_sqrt_ps(part);
+        std::memcpy(reinterpret_cast<char*>(&root) + k * sizeof part, &part, sizeof part);
     }
+#else
+    for (size_t k = 0; k < cMaxSolverGroup; ++k)
+        root[k] = std::sqrt(v[k]);
+#endif
+    return root;
+}
+
+inline int32_t Flag(bool b)
+{
+    return b ? -1 : 0;
+}
+
+// What one contact of a pass changes in its two bodies, worked out from their motion at
+// the start of the pass.
+struct contactChanges
+{
+    f4 aNormalX, aNormalY, aNormalSpin, bNormalX, bNormalY, bNormalSpin;
+    f4 aFrictionX, aFrictionY, aFrictionSpin, bFrictionX, bFrictionY, bFrictionSpin;
+    i4 resolved;
+};
+
+struct motion
+{
+    f4 ax, ay, az, aw, aSpin, bx, by, bz, bw, bSpin;
+};
+
+template <bool anyInexact>
+inline void ComputeChanges(const solverLanes& s, const solverLanes::contact& c, const motion& v,
+                           contactChanges& d)
+{
+    // From the two bodies' motion at the contact: a positive angular velocity turns the
+    // rotation down.
+    const f4 zero = Splat(0.0f);
+    const f4 rvx = ((v.bx + -v.bSpin * c.rBy) - v.ax) - -v.aSpin * c.rAy;
+    const f4 rvy = ((v.by + v.bSpin * c.rBx) - v.ay) - v.aSpin * c.rAx;
+    const f4 rvz = ((v.bz + zero) - v.az) - zero;
+    const f4 rvw = ((v.bw + zero) - v.aw) - zero;
+    const f4 vn = rvx * s.nx + rvy * s.ny;
+    // A separating contact ends this record's pass (and NaN does not separate).
+    d.resolved = c.present & ~(vn > zero);
+
+    const f4 perDen = s.bounce * vn / c.den;
+    // Dividing by 1 or 2 is multiplying by 1 or 0.5; other counts divide.
+    const f4 j = anyInexact ? Select(s.countIsExact, perDen * s.countFactor, perDen / s.contactCount)
+                            : perDen * s.countFactor;
+    // Impulses act in the plane only: a normal carries z from the bodies' depths, and
+    // pushing along it would let a body drift in depth after the contact ends.
+    const f4 ix = s.nx * j;
+    const f4 iy = s.ny * j;
+
+    // Friction along the sliding direction of the same relative velocity, the direction
+    // scaled to unit length over all four components unless it is zero.
+    f4 tx = rvx - s.nx * vn;
+    f4 ty = rvy - s.ny * vn;
+    const f4 tz = rvz - s.nz * vn;
+    const f4 tw = rvw - s.nw * vn;
+    const f4 length = Sqrt(tx * tx + ty * ty + tz * tz + tw * tw);
+    const i4 unit = length > zero;
+    const f4 inverse = Splat(1.0f) / length;
+    tx = Select(unit, tx * inverse, tx);
+    ty = Select(unit, ty * inverse, ty);
+    const f4 tangentPerDen = (rvx * tx + rvy * ty) / c.den;
+    const f4 jt = anyInexact
+                      ? Select(s.countIsExact, tangentPerDen * s.countFactor, tangentPerDen / s.contactCount)
+                      : tangentPerDen * s.countFactor;
+    f4 fx = tx * jt;
+    f4 fy = ty * jt;
+    const i4 sliding = ~(s.staticFriction * j > Abs(j));
+    fx = Select(sliding, fx * s.dynamicFactor, fx);
+    fy = Select(sliding, fy * s.dynamicFactor, fy);
+
+    d.aNormalX = s.inverseMassA * ix;
+    d.aNormalY = s.inverseMassA * iy;
+    d.aNormalSpin = s.inverseInertiaA * (c.rAx * -iy - c.rAy * -ix);
+    d.bNormalX = s.inverseMassB * ix;
+    d.bNormalY = s.inverseMassB * iy;
+    d.bNormalSpin = s.inverseInertiaB * (c.rBx * iy - c.rBy * ix);
+    d.aFrictionX = s.inverseMassA * fx;
+    d.aFrictionY = s.inverseMassA * fy;
+    d.aFrictionSpin = s.inverseInertiaA * (c.rAx * fy - c.rAy * fx);
+    d.bFrictionX = s.inverseMassB * fx;
+    d.bFrictionY = s.inverseMassB * fy;
+    d.bFrictionSpin = s.inverseInertiaB * (c.rBx * -fy - c.rBy * -fx);
+}
+
+// One velocity component through the four changes of a resolved contact, in the order
+// they are made: A's normal change, B's, A's friction change, B's. When A and B are one body, each
+// change starts from the one before.
+inline void ApplyChange(i4 same, i4 resolved, f4& a, f4& b, f4 aNormal, f4 bNormal, f4 aFriction,
+                        f4 bFriction)
+{
+    const f4 a1 = a - aNormal;
+    const f4 b1 = Select(same, a1, b) + bNormal;
+    const f4 a2 = Select(same, b1, a1) + aFriction;
+    const f4 b2 = Select(same, a2, b1) - bFriction;
+    a = Select(resolved, Select(same, b2, a2), a);
+    b = Select(resolved, b2, b);
+}
+
+inline void ApplyChanges(const solverLanes& s, const contactChanges& d, motion& v)
+{
+    ApplyChange(s.sameBody, d.resolved, v.ax, v.bx, d.aNormalX, d.bNormalX, d.aFrictionX, d.bFrictionX);
+    ApplyChange(s.sameBody, d.resolved, v.ay, v.by, d.aNormalY, d.bNormalY, d.aFrictionY, d.bFrictionY);
+    // A locked body does not turn: its changes are passed over.
+    const i4 resolvedA = d.resolved & ~s.lockA;
+    const i4 resolvedB = d.resolved & ~s.lockB;
+    const f4 aSpin1 = Select(resolvedA, v.aSpin + d.aNormalSpin, v.aSpin);
+    const f4 bStart = Select(s.sameBody, aSpin1, v.bSpin);
+    const f4 bSpin1 = Select(resolvedB, bStart + d.bNormalSpin, bStart);
+    const f4 aStart = Select(s.sameBody, bSpin1, aSpin1);
+    const f4 aSpin2 = Select(resolvedA, aStart + d.aFrictionSpin, aStart);
+    const f4 bStart2 = Select(s.sameBody, aSpin2, bSpin1);
+    const f4 bSpin2 = Select(resolvedB, bStart2 + d.bFrictionSpin, bStart2);
+    v.aSpin = Select(s.sameBody, bSpin2, aSpin2);
+    v.bSpin = bSpin2;
 }
 } // namespace
 
-void SolverPass(const solverManifold& s)
+void solverLanes::Fill(const solverManifold* records, size_t n)
 {
-    passChanges changes;
-    ComputeChanges(s, s.a->velocity, s.b->velocity, s.a->angularVelocity, s.b->angularVelocity, changes);
-    ApplyChanges(s, changes);
+    count = static_cast<uint32_t>(n < cMaxSolverGroup ? n : cMaxSolverGroup);
+    anyInexact = false;
+    anySameBody = false;
+    for (size_t k = 0; k < cMaxSolverGroup; ++k)
+    {
+        const solverManifold& r = records[k < count ? k : 0];
+        a[k] = r.a;
+        b[k] = r.b;
+        nx[k] = r.normal.x;
+        ny[k] = r.normal.y;
+        nz[k] = r.normal.z;
+        nw[k] = r.normal.w;
+        bounce[k] = -(1.0f + r.restitution);
+        contactCount[k] = r.count;
+        countFactor[k] = r.countFactor;
+        staticFriction[k] = r.staticFriction;
+        dynamicFactor[k] = r.dynamicFactor;
+        countIsExact[k] = Flag(r.countIsExact);
+        sameBody[k] = Flag(r.a == r.b);
+        anyInexact = anyInexact || !r.countIsExact;
+        anySameBody = anySameBody || r.a == r.b;
+        lockA[k] = Flag(r.a->rotationalLock);
+        lockB[k] = Flag(r.b->rotationalLock);
+        inverseMassA[k] = r.a->inverseMass;
+        inverseInertiaA[k] = r.a->inverseInertia;
+        inverseMassB[k] = r.b->inverseMass;
+        inverseInertiaB[k] = r.b->inverseInertia;
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            const solverContact& c = r.contacts[i];
+            contact& l = contacts[i];
+            l.rAx[k] = c.rAx;
+            l.rAy[k] = c.rAy;
+            l.rBx[k] = c.rBx;
+            l.rBy[k] = c.rBy;
+            l.den[k] = c.den;
+            l.present[k] = Flag(k < count && i < r.contactCount);
+        }
+    }
 }
 
-void SolverPassGroup(const solverManifold* group, size_t count)
+void solverLanes::Pass() const
 {
-    // No body is in two of the group's manifolds, so each one's pass reads the motion it
-    // would read after the others' passes: taking them side by side changes nothing.
-    passChanges changes[cMaxSolverGroup];
-    const size_t n = count < cMaxSolverGroup ? count : cMaxSolverGroup;
-    for (size_t k = 0; k < n; ++k)
+    motion v;
+    for (size_t k = 0; k < cMaxSolverGroup; ++k)
     {
-        const solverManifold& s = group[k];
-        ComputeChanges(s, s.a->velocity, s.b->velocity, s.a->angularVelocity, s.b->angularVelocity,
-                       changes[k]);
+        const rigidBody& ra = *a[k];
+        const rigidBody& rb = *b[k];
+        v.ax[k] = ra.velocity.x;
+        v.ay[k] = ra.velocity.y;
+        v.az[k] = ra.velocity.z;
+        v.aw[k] = ra.velocity.w;
+        v.aSpin[k] = ra.angularVelocity;
+        v.bx[k] = rb.velocity.x;
+        v.by[k] = rb.velocity.y;
+        v.bz[k] = rb.velocity.z;
+        v.bw[k] = rb.velocity.w;
+        v.bSpin[k] = rb.angularVelocity;
     }
-    for (size_t k = 0; k < n; ++k)
-        ApplyChanges(group[k], changes[k]);
+    // Every contact of a pass sees the motion as it was when the pass began; the second
+    // is resolved only when the first was.
+    contactChanges first, second;
+    if (anyInexact)
+    {
+        ComputeChanges<true>(*this, contacts[0], v, first);
+        ComputeChanges<true>(*this, contacts[1], v, second);
+    }
+    else
+    {
+        ComputeChanges<false>(*this, contacts[0], v, first);
+        ComputeChanges<false>(*this, contacts[1], v, second);
+    }
+    second.resolved &= first.resolved;
+    ApplyChanges(*this, first, v);
+    ApplyChanges(*this, second, v);
+    for (size_t k = 0; k < count; ++k)
+    {
+        rigidBody& ra = *a[k];
+        rigidBody& rb = *b[k];
+        ra.velocity.x = v.ax[k];
+        ra.velocity.y = v.ay[k];
+        ra.angularVelocity = v.aSpin[k];
+        rb.velocity.x = v.bx[k];
+        rb.velocity.y = v.by[k];
+        rb.angularVelocity = v.bSpin[k];
+    }
+}
+
+void SolverPass(const solverManifold& s)
+{
+    solverLanes lanes;
+    lanes.Fill(&s, 1);
+    lanes.Pass();
 }
 
 uint32_t& solverSchedule::WaveOf(const rigidBody* body)
@@ -240,12 +365,15 @@ void solverSchedule::Build(const std::vector<solverManifold>& records)
             groups.push_back({first, std::min<uint32_t>(cMaxSolverGroup, waveStart_[w + 1] - first)});
     for (size_t k = 0; k < count; ++k)
         ordered[waveStart_[wave_[k]]++] = records[k];
+    lanes_.resize(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        lanes_[g].Fill(ordered.data() + groups[g].first, groups[g].count);
 }
 
 void solverSchedule::Pass() const
 {
-    for (const group& g : groups)
-        SolverPassGroup(ordered.data() + g.first, g.count);
+    for (const solverLanes& l : lanes_)
+        l.Pass();
 }
 
 void manifold::ApplyImpulse()

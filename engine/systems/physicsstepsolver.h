@@ -46,9 +46,38 @@ void SolverPass(const solverManifold& s);
 // The most records passed side by side.
 inline constexpr size_t cMaxSolverGroup = 4;
 
-// The passes of `count` records that share no body, one after the other in effect; the
-// work of one does not wait for the one before.
-void SolverPassGroup(const solverManifold* group, size_t count);
+// Up to eight records that share no body (a record may hold one body twice), laid out
+// lane by lane so that one pass over them is worked out for all of them at once (in SSE
+// registers, four lanes to a register), each lane with exactly the operations, in exactly
+// the order, that one record alone is passed with. Lanes past `count` repeat the first
+// record's bodies and are never written back.
+struct solverLanes
+{
+    using f4 = float __attribute__((vector_size(4 * cMaxSolverGroup)));
+    using i4 = int32_t __attribute__((vector_size(4 * cMaxSolverGroup)));
+
+    rigidBody* a[cMaxSolverGroup];
+    rigidBody* b[cMaxSolverGroup];
+    uint32_t count = 0;
+    bool anyInexact = false; // a lane whose contact count is not 1 or 2
+    bool anySameBody = false;
+    f4 nx, ny, nz, nw;
+    f4 bounce; // -(1 + restitution)
+    f4 contactCount, countFactor, staticFriction, dynamicFactor;
+    i4 countIsExact, sameBody, lockA, lockB;
+    f4 inverseMassA, inverseInertiaA, inverseMassB, inverseInertiaB;
+    struct contact
+    {
+        f4 rAx, rAy, rBx, rBy, den;
+        i4 present; // the record has this contact
+    } contacts[2];
+
+    // Lays out `count` records (1 to cMaxSolverGroup).
+    void Fill(const solverManifold* records, size_t count);
+
+    // One pass over every lane.
+    void Pass() const;
+};
 
 // An order for the passes over one step's records that gives exactly what the records in
 // their own order give, while letting the work of records with no body in common overlap.
@@ -79,4 +108,5 @@ private:
     size_t tableMask_ = 0;
     std::vector<uint32_t> wave_;
     std::vector<uint32_t> waveStart_;
+    std::vector<solverLanes> lanes_; // one per group
 };
