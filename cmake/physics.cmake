@@ -20,6 +20,7 @@ add_library(polvane_physics STATIC
     # The physics step: shapes placed once per step, the step itself, its solver.
     math/placedshape.cpp
     engine/systems/physicsstep.cpp
+    engine/systems/physicsstepbroadphase.cpp
     engine/systems/physicsstepsolver.cpp
 )
 target_link_libraries(polvane_physics PUBLIC polvane_core)
@@ -42,6 +43,7 @@ polvane_add_tests(polvane_physicsstep_tests
     SOURCES
         tests/math/placedshape_test.cpp
         tests/engine/systems/physicsstep_test.cpp
+        tests/engine/systems/physicsstepbroadphase_test.cpp
     LIBS polvane_physics)
 
 # The physics system in a live system manager, headless.

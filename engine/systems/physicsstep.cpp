@@ -65,6 +65,7 @@ std::shared_ptr<transform> physicsStep::SharedTransform(const body& b)
 
 void physicsStep::GatherBodies(std::span<entity* const> entities)
 {
+    sameBodies_ = true;
     size_t count = 0;
     for (entity* e : entities)
     {
@@ -82,6 +83,7 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
             if (count == bodies_.size())
                 bodies_.emplace_back();
             Build(bodies_[count], *e, *transformSlot, *physicsSlot);
+            sameBodies_ = false;
         }
 
         body& b = bodies_[count++];
@@ -93,6 +95,7 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
         b.magnetTested = false;
         b.magnetInRange = false;
     }
+    sameBodies_ = sameBodies_ && count == bodies_.size();
     bodies_.resize(count);
 }
 
@@ -180,104 +183,24 @@ bool physicsStep::PlaceBody(body& b)
 
 void physicsStep::PlaceShapes()
 {
-    all_.Clear();
-    movableViews_.Clear();
-    movable_.clear();
-    for (size_t i = 0; i < bodies_.size(); ++i)
-    {
-        body& b = bodies_[i];
-        PlaceBody(b);
-        const bool hasPole = b.rigid->magneticPole != magneticPoleValue::Neutral;
-        all_.Add(b.placed, hasPole);
-        if (b.rigid->inverseMass != 0.0f)
-        {
-            movableViews_.Add(b.placed, hasPole);
-            movable_.push_back(static_cast<uint32_t>(i));
-        }
-    }
-    candidates_.resize(bodies_.size());
-    mask_.resize(bodies_.size());
-}
-
-void physicsStep::pairViews::Clear()
-{
-    minX.clear();
-    minY.clear();
-    maxX.clear();
-    maxY.clear();
-    pole.clear();
-}
-
-void physicsStep::pairViews::Add(const placedShape& placed, bool hasPole)
-{
     // The box test needs no flags: a body that touches nothing gets an empty box, one
     // whose box is not finite a box that overlaps everything (the narrow phase decides).
     constexpr float inf = std::numeric_limits<float>::infinity();
-    if (placed.kind == shapeKind::Bare)
+    views_.Clear();
+    for (body& b : bodies_)
     {
-        minX.push_back(inf);
-        minY.push_back(inf);
-        maxX.push_back(-inf);
-        maxY.push_back(-inf);
+        const bool placedAgain = PlaceBody(b);
+        const placedShape& p = b.placed;
+        const bool hasPole = b.rigid->magneticPole != magneticPoleValue::Neutral;
+        const bool movable = b.rigid->inverseMass != 0.0f;
+        if (p.kind == shapeKind::Bare)
+            views_.Add(inf, inf, -inf, -inf, hasPole, movable, false);
+        else if (!p.bounded)
+            views_.Add(-inf, -inf, inf, inf, hasPole, movable, false);
+        else
+            views_.Add(p.minX, p.minY, p.maxX, p.maxY, hasPole, movable, !placedAgain);
     }
-    else if (!placed.bounded)
-    {
-        minX.push_back(-inf);
-        minY.push_back(-inf);
-        maxX.push_back(inf);
-        maxY.push_back(inf);
-    }
-    else
-    {
-        minX.push_back(placed.minX);
-        minY.push_back(placed.minY);
-        maxX.push_back(placed.maxX);
-        maxY.push_back(placed.maxY);
-    }
-    pole.push_back(hasPole ? 1 : 0);
 }
-
-namespace
-{
-// The entries from..to of `v` whose box overlaps (ax0, ay0)-(ax1, ay1), or which carry a
-// pole when `withPole`, in order. No box holds NaN, so >= is the negation of <. The test
-// runs down the arrays in one pass without branches (so that it vectorises) into `mask`,
-// which is then read eight entries at a time, most of them being zero.
-template <typename viewArrays>
-size_t Candidates(const viewArrays& v, size_t from, size_t to, float ax0, float ay0, float ax1, float ay1,
-                  bool withPole, uint8_t* __restrict mask, uint32_t* __restrict out)
-{
-    const size_t n = to > from ? to - from : 0;
-    const float* __restrict minX = v.minX.data() + from;
-    const float* __restrict minY = v.minY.data() + from;
-    const float* __restrict maxX = v.maxX.data() + from;
-    const float* __restrict maxY = v.maxY.data() + from;
-    const uint8_t* __restrict pole = v.pole.data() + from;
-    const uint8_t poleMask = withPole ? 1 : 0;
-    for (size_t k = 0; k < n; ++k)
-    {
-        const bool overlap = (maxX[k] >= ax0) & (ax1 >= minX[k]) & (maxY[k] >= ay0) & (ay1 >= minY[k]);
-        mask[k] = static_cast<uint8_t>(overlap) | (pole[k] & poleMask);
-    }
-
-    size_t count = 0;
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8)
-    {
-        uint64_t eight = 0;
-        std::memcpy(&eight, mask + k, sizeof eight);
-        if (eight == 0)
-            continue;
-        for (size_t m = k; m < k + 8; ++m)
-            if (mask[m])
-                out[count++] = static_cast<uint32_t>(from + m);
-    }
-    for (; k < n; ++k)
-        if (mask[k])
-            out[count++] = static_cast<uint32_t>(from + k);
-    return count;
-}
-} // namespace
 
 void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOutlet& outlet)
 {
@@ -295,35 +218,17 @@ void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOu
     // of its pairs.
     PlaceShapes();
 
-    // Every pair i < j in list order. A pair of two bodies that cannot move is passed over
-    // before anything else, so a body that cannot move only meets the movable bodies
-    // after it. The box test picks out the pairs worth a closer look; they are then taken
-    // in order, so the order of what the pairs do is that of the full loop.
-    const size_t n = bodies_.size();
-    for (size_t i = 0; i < n; ++i)
+    // Every pair i < j in list order in which a body can move and the boxes overlap or
+    // both bodies carry a pole.
+    broadPhase_.Find(views_, sameBodies_, pairs_);
+    for (const uint64_t pair : pairs_)
     {
-        const float ax0 = all_.minX[i], ay0 = all_.minY[i], ax1 = all_.maxX[i], ay1 = all_.maxY[i];
-        const bool aPole = all_.pole[i] != 0;
-        const bool aMovable = bodies_[i].rigid->inverseMass != 0.0f;
-        // Either every later body, or the later movable ones.
-        const pairViews& views = aMovable ? all_ : movableViews_;
-        const size_t from = aMovable
-                                ? i + 1
-                                : static_cast<size_t>(std::upper_bound(movable_.begin(), movable_.end(), i) -
-                                                      movable_.begin());
-        const size_t to = aMovable ? n : movable_.size();
-        const size_t count =
-            Candidates(views, from, to, ax0, ay0, ax1, ay1, aPole, mask_.data(), candidates_.data());
-        for (size_t k = 0; k < count; ++k)
-        {
-            const size_t v = candidates_[k];
-            const size_t j = aMovable ? v : movable_[v];
-            if (aPole && views.pole[v])
-                MagnetTest(bodies_[i], bodies_[j], outlet);
-            if (views.maxX[v] < ax0 || ax1 < views.minX[v] || views.maxY[v] < ay0 || ay1 < views.minY[v])
-                continue;
+        const size_t i = static_cast<size_t>(pair >> 32);
+        const size_t j = static_cast<size_t>(pair & 0xffffffffu);
+        if (views_.pole[i] && views_.pole[j])
+            MagnetTest(bodies_[i], bodies_[j], outlet);
+        if (physicsBroadPhase::Overlap(views_, i, j))
             Narrow(bodies_[i], bodies_[j], outlet);
-        }
     }
 
     // A body in range of any partner shows its field as in range.

@@ -3,13 +3,14 @@
 // and a "ct_physics"): integrate positions and velocities, apply gravity and the magnetic
 // forces between poles, find the contacts of every pair in which at least one body can
 // move, announce each one at once, resolve them with an impulse solver with friction and
-// correct the overlap that remains. There is no broad phase: every pair is tested in list
-// order, a bounding-box test only sparing the narrow phase for pairs that cannot touch.
+// correct the overlap that remains. Pairs are met in list order, as a loop over all pairs
+// would meet them; the broad phase only spares the pairs whose boxes are apart.
 //
 // The step knows nothing of the system manager, the renderers or the sounds: what it has
 // to tell them goes through a physicsStepOutlet.
 #include "engine/component/physics/magnetpair.h"
 #include "engine/systems/collisionmessage.h"
+#include "engine/systems/physicsstepbroadphase.h"
 #include "engine/systems/physicsstepsolver.h"
 #include "math/placedshape.h"
 #include "math/polygonshape.h"
@@ -122,21 +123,12 @@ private:
         std::vector<vector4> placedGeometry;
     };
 
-    // What the pair loop reads of the bodies, one array per field so that the box test
-    // runs down them without branching.
-    struct pairViews
-    {
-        std::vector<float> minX, minY, maxX, maxY;
-        std::vector<uint8_t> pole;
-        void Clear();
-        void Add(const placedShape& placed, bool hasPole);
-    };
-
     void GatherBodies(std::span<entity* const> entities);
     static bool TakeOver(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
                          const std::shared_ptr<component>& physicsSlot);
     static void Build(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
                       const std::shared_ptr<component>& physicsSlot);
+    // Places the body's shape again unless nothing it is placed from changed; true when it did.
     static bool PlaceBody(body& b);
     void PlaceShapes();
     void Narrow(body& a, body& b, physicsStepOutlet& outlet);
@@ -145,11 +137,10 @@ private:
     static std::shared_ptr<transform> SharedTransform(const body& b);
 
     std::vector<body> bodies_;
-    pairViews all_;                 // every body, by its index
-    pairViews movableViews_;        // the bodies that can move, in list order
-    std::vector<uint32_t> movable_; // their indices
-    std::vector<uint32_t> candidates_;
-    std::vector<uint8_t> mask_;
+    bool sameBodies_ = false; // the entries are those of the last step, index for index
+    physicsBroadPhase::bodies views_;
+    physicsBroadPhase broadPhase_;
+    std::vector<uint64_t> pairs_;
     std::vector<solverManifold> solver_;
     solverSchedule schedule_;
     std::vector<std::shared_ptr<messageCollisionDetected>> messages_; // reused once let go
