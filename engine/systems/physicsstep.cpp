@@ -8,15 +8,38 @@
 #include "math/placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
 namespace
 {
 constexpr int cSolverPasses = 20;
+// Looked up with their lengths known, so that no comparison has to measure them.
+constexpr std::string_view cTransformKey = ct::transform;
+constexpr std::string_view cPhysicsKey = ct::physics;
+
+// The `count` floats are the same bit for bit (a NaN matches only the same NaN).
+bool SameBits(const float* a, const float* b, size_t count)
+{
+    uint32_t differ = 0;
+    for (size_t k = 0; k < count; ++k)
+        differ |= std::bit_cast<uint32_t>(a[k]) ^ std::bit_cast<uint32_t>(b[k]);
+    return differ == 0;
+}
+
+// x and y of every entry are the floats at `xy`, bit for bit.
+bool SameXY(const std::vector<vector4>& v, const float* xy)
+{
+    uint32_t differ = 0;
+    for (size_t k = 0; k < v.size(); ++k)
+        differ |= (std::bit_cast<uint32_t>(v[k].x) ^ std::bit_cast<uint32_t>(xy[2 * k])) |
+                  (std::bit_cast<uint32_t>(v[k].y) ^ std::bit_cast<uint32_t>(xy[2 * k + 1]));
+    return differ == 0;
+}
 
 // The component under `key`, and the entity's shared pointer to it.
-const std::shared_ptr<component>* Slot(entity& e, const char* key)
+const std::shared_ptr<component>* Slot(entity& e, std::string_view key)
 {
     const auto found = e.components.find(key);
     return found == e.components.end() || !found->second ? nullptr : &found->second;
@@ -71,8 +94,8 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
     {
         if (!e)
             continue;
-        const std::shared_ptr<component>* transformSlot = Slot(*e, ct::transform);
-        const std::shared_ptr<component>* physicsSlot = Slot(*e, ct::physics);
+        const std::shared_ptr<component>* transformSlot = Slot(*e, cTransformKey);
+        const std::shared_ptr<component>* physicsSlot = Slot(*e, cPhysicsKey);
         if (!transformSlot || !physicsSlot)
             continue;
         if (count >= bodies_.size() || !TakeOver(bodies_[count], *e, *transformSlot, *physicsSlot))
@@ -90,7 +113,7 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
         b.transformSlot = transformSlot;
         b.rigidSlot = &static_cast<const physics*>(b.heldPhysics.get())->rigidBody;
         b.ghost = b.shapeCollider->isGhost;
-        b.isPlayer = e->archetype == "player";
+        b.isPlayer = e->archetype.size() == 6 && e->archetype == "player";
         b.playerSound = b.isPlayer ? e->FindComponent(ct::sound) : nullptr;
         b.magnetTested = false;
         b.magnetInRange = false;
@@ -134,35 +157,37 @@ bool physicsStep::PlaceBody(body& b)
     const transform& t = *b.t;
     const float from[9] = {t.position.x, t.position.y, t.position.z, t.position.w, t.rotation,
                            t.scale.x,    t.scale.y,    t.scale.z,    t.scale.w};
-    // The local geometry the shape is placed from: a polygon's vertices then its normals, a
-    // circle's offset then its scaled radius.
-    std::span<const vector4> first, second;
-    vector4 radius{0, 0, 0, 0};
+    // The local geometry the shape is placed from, of which placement reads x and y: a
+    // polygon's vertex count, vertices and normals; a circle's offset and scaled radius.
+    std::vector<float>& g = b.placedGeometry;
+    bool same = b.placedValid && SameBits(from, b.placedFrom, 9);
     if (b.shapePolygon)
     {
-        first = b.shapePolygon->vertices;
-        second = b.shapePolygon->normals;
+        const std::vector<vector4>& v = b.shapePolygon->vertices;
+        const std::vector<vector4>& n = b.shapePolygon->normals;
+        same = same && g.size() == 1 + 2 * (v.size() + n.size()) && g[0] == static_cast<float>(v.size()) &&
+               SameXY(v, g.data() + 1) && SameXY(n, g.data() + 1 + 2 * v.size());
+        if (!same)
+        {
+            g.assign(1, static_cast<float>(v.size()));
+            for (const std::vector<vector4>* list : {&v, &n})
+                for (const vector4& p : *list)
+                {
+                    g.push_back(p.x);
+                    g.push_back(p.y);
+                }
+        }
     }
     else if (b.shapeCircle)
     {
-        first = {&b.shapeCircle->offset, 1};
-        radius.x = b.shapeCircle->scaledRadius;
-        second = {&radius, 1};
+        const float c[3] = {b.shapeCircle->offset.x, b.shapeCircle->offset.y, b.shapeCircle->scaledRadius};
+        same = same && g.size() == 3 && SameBits(c, g.data(), 3);
+        if (!same)
+            g.assign(c, c + 3);
     }
-    std::vector<vector4>& g = b.placedGeometry;
-    const size_t bytesFirst = first.size() * sizeof(vector4);
-    const size_t bytesSecond = second.size() * sizeof(vector4);
-    if (b.placedValid && std::memcmp(from, b.placedFrom, sizeof from) == 0 &&
-        g.size() == first.size() + second.size() + 1 && g[0].x == static_cast<float>(first.size()) &&
-        (bytesFirst == 0 || std::memcmp(g.data() + 1, first.data(), bytesFirst) == 0) &&
-        (bytesSecond == 0 || std::memcmp(g.data() + 1 + first.size(), second.data(), bytesSecond) == 0))
+    if (same)
         return false;
-
     std::memcpy(b.placedFrom, from, sizeof from);
-    g.clear();
-    g.push_back({static_cast<float>(first.size()), 0, 0, 0});
-    g.insert(g.end(), first.begin(), first.end());
-    g.insert(g.end(), second.begin(), second.end());
     b.placedValid = true;
 
     if (b.shapePolygon)
@@ -186,19 +211,20 @@ void physicsStep::PlaceShapes()
     // The box test needs no flags: a body that touches nothing gets an empty box, one
     // whose box is not finite a box that overlaps everything (the narrow phase decides).
     constexpr float inf = std::numeric_limits<float>::infinity();
-    views_.Clear();
-    for (body& b : bodies_)
+    views_.Resize(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i)
     {
+        body& b = bodies_[i];
         const bool placedAgain = PlaceBody(b);
         const placedShape& p = b.placed;
         const bool hasPole = b.rigid->magneticPole != magneticPoleValue::Neutral;
         const bool movable = b.rigid->inverseMass != 0.0f;
         if (p.kind == shapeKind::Bare)
-            views_.Add(inf, inf, -inf, -inf, hasPole, movable, false);
+            views_.Set(i, inf, inf, -inf, -inf, hasPole, movable, false);
         else if (!p.bounded)
-            views_.Add(-inf, -inf, inf, inf, hasPole, movable, false);
+            views_.Set(i, -inf, -inf, inf, inf, hasPole, movable, false);
         else
-            views_.Add(p.minX, p.minY, p.maxX, p.maxY, hasPole, movable, !placedAgain);
+            views_.Set(i, p.minX, p.minY, p.maxX, p.maxY, hasPole, movable, !placedAgain);
     }
 }
 

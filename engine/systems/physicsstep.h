@@ -120,7 +120,7 @@ private:
         placedShapeStore store;
         bool placedValid = false;
         float placedFrom[9]{};
-        std::vector<vector4> placedGeometry;
+        std::vector<float> placedGeometry;
     };
 
     void GatherBodies(std::span<entity* const> entities);

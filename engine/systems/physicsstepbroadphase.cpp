@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace
 {
@@ -27,27 +26,34 @@ size_t CellOf(float v, float origin, float cell, size_t count)
 }
 } // namespace
 
-void physicsBroadPhase::bodies::Clear()
+void physicsBroadPhase::bodies::Resize(size_t n)
 {
-    minX.clear();
-    minY.clear();
-    maxX.clear();
-    maxY.clear();
-    pole.clear();
-    movable.clear();
-    settled.clear();
+    minX.resize(n);
+    minY.resize(n);
+    maxX.resize(n);
+    maxY.resize(n);
+    pole.resize(n);
+    movable.resize(n);
+    settled.resize(n);
+}
+
+void physicsBroadPhase::bodies::Set(size_t i, float x0, float y0, float x1, float y1, bool hasPole, bool canMove,
+                                    bool isSettled)
+{
+    minX[i] = x0;
+    minY[i] = y0;
+    maxX[i] = x1;
+    maxY[i] = y1;
+    pole[i] = hasPole ? 1 : 0;
+    movable[i] = canMove ? 1 : 0;
+    settled[i] = isSettled && !canMove ? 1 : 0;
 }
 
 void physicsBroadPhase::bodies::Add(float x0, float y0, float x1, float y1, bool hasPole, bool canMove,
                                     bool isSettled)
 {
-    minX.push_back(x0);
-    minY.push_back(y0);
-    maxX.push_back(x1);
-    maxY.push_back(y1);
-    pole.push_back(hasPole ? 1 : 0);
-    movable.push_back(canMove ? 1 : 0);
-    settled.push_back(isSettled && !canMove ? 1 : 0);
+    Resize(Size() + 1);
+    Set(Size() - 1, x0, y0, x1, y1, hasPole, canMove, isSettled);
 }
 
 bool physicsBroadPhase::GridHolds(const bodies& b, bool sameBodies) const
@@ -155,47 +161,35 @@ void physicsBroadPhase::BuildGrid(const bodies& b)
 
 void physicsBroadPhase::FindAmongOthers(const bodies& b, std::vector<uint64_t>& out)
 {
-    otherViews_.Clear();
+    // Swept along x: each body meets the ones whose box starts before its own ends.
+    order_.clear();
+    otherPoles_.clear();
     for (uint32_t i : others_)
-        otherViews_.Add(b.minX[i], b.minY[i], b.maxX[i], b.maxY[i], b.pole[i], b.movable[i], false);
-    const size_t m = others_.size();
-    mask_.resize(m);
-
-    // Each body against the later ones, in one pass without branches (so that it
-    // vectorises) into `mask`, which is then read eight entries at a time, most of them
-    // being zero. No box holds NaN, so >= is the negation of <.
-    const float* __restrict minX = otherViews_.minX.data();
-    const float* __restrict minY = otherViews_.minY.data();
-    const float* __restrict maxX = otherViews_.maxX.data();
-    const float* __restrict maxY = otherViews_.maxY.data();
-    const uint8_t* __restrict pole = otherViews_.pole.data();
-    const uint8_t* __restrict movable = otherViews_.movable.data();
-    uint8_t* __restrict mask = mask_.data();
+    {
+        order_.push_back({b.minX[i], i});
+        if (b.pole[i])
+            otherPoles_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(),
+              [](const std::pair<float, uint32_t>& l, const std::pair<float, uint32_t>& r)
+              { return l.first < r.first || (l.first == r.first && l.second < r.second); });
+    const size_t m = order_.size();
     for (size_t p = 0; p < m; ++p)
     {
-        const float ax0 = minX[p], ay0 = minY[p], ax1 = maxX[p], ay1 = maxY[p];
-        const uint8_t aPole = pole[p];
-        const uint8_t aMovable = movable[p];
-        for (size_t q = p + 1; q < m; ++q)
+        const uint32_t i = order_[p].second;
+        const float reach = b.maxX[i];
+        for (size_t q = p + 1; q < m && order_[q].first <= reach; ++q)
         {
-            const bool overlap = (maxX[q] >= ax0) & (ax1 >= minX[q]) & (maxY[q] >= ay0) & (ay1 >= minY[q]);
-            mask[q] = (static_cast<uint8_t>(overlap) | (pole[q] & aPole)) & (movable[q] | aMovable);
+            const uint32_t j = order_[q].second;
+            if ((b.movable[i] | b.movable[j]) && Overlap(b, i, j))
+                out.push_back(PairKey(i, j));
         }
-        size_t q = p + 1;
-        for (; q + 8 <= m; q += 8)
-        {
-            uint64_t eight = 0;
-            std::memcpy(&eight, mask + q, sizeof eight);
-            if (eight == 0)
-                continue;
-            for (size_t r = q; r < q + 8; ++r)
-                if (mask[r])
-                    out.push_back(PairKey(others_[p], others_[r]));
-        }
-        for (; q < m; ++q)
-            if (mask[q])
-                out.push_back(PairKey(others_[p], others_[q]));
     }
+    // Two poles meet whatever their distance.
+    for (size_t p = 0; p < otherPoles_.size(); ++p)
+        for (size_t q = p + 1; q < otherPoles_.size(); ++q)
+            if (b.movable[otherPoles_[p]] | b.movable[otherPoles_[q]])
+                out.push_back(PairKey(otherPoles_[p], otherPoles_[q]));
 }
 
 void physicsBroadPhase::FindInGrid(const bodies& b, std::vector<uint64_t>& out)
@@ -235,8 +229,33 @@ void physicsBroadPhase::FindInGrid(const bodies& b, std::vector<uint64_t>& out)
             for (uint32_t s : gridPoles_)
                 out.push_back(PairKey(q, s));
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void physicsBroadPhase::Order(size_t n, const std::vector<uint64_t>& found, std::vector<uint64_t>& pairs)
+{
+    // By first body (counted into place), then by second within each first body's few
+    // pairs, dropping the pairs found twice.
+    bucketStart_.assign(n + 1, 0);
+    for (const uint64_t key : found)
+        ++bucketStart_[(key >> 32) + 1];
+    for (size_t i = 1; i <= n; ++i)
+        bucketStart_[i] += bucketStart_[i - 1];
+    sorted_.resize(found.size());
+    cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (const uint64_t key : found)
+        sorted_[cursor_[key >> 32]++] = key;
+    pairs.clear();
+    for (size_t i = 0; i < n; ++i)
+    {
+        uint64_t* first = sorted_.data() + bucketStart_[i];
+        uint64_t* last = sorted_.data() + bucketStart_[i + 1];
+        for (uint64_t* k = first + 1; k < last; ++k)
+            for (uint64_t* l = k; l > first && l[-1] > l[0]; --l)
+                std::swap(l[-1], l[0]);
+        for (uint64_t* k = first; k < last; ++k)
+            if (k == first || k[-1] != k[0])
+                pairs.push_back(*k);
+    }
 }
 
 void physicsBroadPhase::Find(const bodies& b, bool sameBodies, std::vector<uint64_t>& pairs)
@@ -254,13 +273,8 @@ void physicsBroadPhase::Find(const bodies& b, bool sameBodies, std::vector<uint6
             gridPoles_.push_back(static_cast<uint32_t>(i));
     }
 
-    // The pairs among the others come in order; those with a settled body are sorted.
-    // No pair is in both: one holds a settled body, the other none.
-    amongOthers_.clear();
-    fromGrid_.clear();
-    FindAmongOthers(b, amongOthers_);
-    FindInGrid(b, fromGrid_);
-    pairs.clear();
-    std::merge(amongOthers_.begin(), amongOthers_.end(), fromGrid_.begin(), fromGrid_.end(),
-               std::back_inserter(pairs));
+    found_.clear();
+    FindAmongOthers(b, found_);
+    FindInGrid(b, found_);
+    Order(b.Size(), found_, pairs);
 }

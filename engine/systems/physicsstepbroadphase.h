@@ -5,11 +5,12 @@
 //
 // Bodies that cannot move and stayed where they were ("settled") are kept in a grid that
 // is built again only when one of them moves, changes or leaves, or when enough others
-// have settled since (a body's pole is read afresh at every search); every other body is tested against the later ones of its kind and
-// looked up in the grid. The cost then follows the number of moving bodies and their
-// neighbours, not settled x moving.
+// have settled since (a body's pole is read afresh at every search); the other bodies
+// are swept along x among themselves and looked up in the grid. The cost then follows
+// the number of moving bodies and their neighbours, not settled x moving.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class physicsBroadPhase
@@ -25,7 +26,8 @@ public:
         std::vector<uint8_t> movable; // has a nonzero inverse mass
         std::vector<uint8_t> settled; // cannot move, a finite box, not moved since the last search
         // (a body that can move is never taken as settled)
-        void Clear();
+        void Resize(size_t n);
+        void Set(size_t i, float x0, float y0, float x1, float y1, bool hasPole, bool canMove, bool isSettled);
         void Add(float x0, float y0, float x1, float y1, bool hasPole, bool canMove, bool isSettled);
         size_t Size() const { return minX.size(); }
     };
@@ -49,6 +51,7 @@ private:
     void BuildGrid(const bodies& b);
     void FindAmongOthers(const bodies& b, std::vector<uint64_t>& out);
     void FindInGrid(const bodies& b, std::vector<uint64_t>& out);
+    void Order(size_t n, const std::vector<uint64_t>& found, std::vector<uint64_t>& pairs);
 
     // The grid of settled bodies: cells of `cell` x `cell` from (x0, y0), nx by ny, each
     // listing the settled bodies whose box reaches into it.
@@ -63,9 +66,11 @@ private:
     std::vector<uint32_t> stamp_; // the query that last met each body
     uint32_t query_ = 0;
 
-    // The bodies outside the grid, in index order, and their fields.
+    // The bodies outside the grid, in index order; the same by where their boxes start
+    // along x; those with a pole.
     std::vector<uint32_t> others_;
-    bodies otherViews_;
-    std::vector<uint8_t> mask_;
-    std::vector<uint64_t> fromGrid_, amongOthers_;
+    std::vector<std::pair<float, uint32_t>> order_;
+    std::vector<uint32_t> otherPoles_;
+    std::vector<uint64_t> found_, sorted_;
+    std::vector<uint32_t> bucketStart_, cursor_;
 };
