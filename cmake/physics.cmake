@@ -44,6 +44,7 @@ polvane_add_tests(polvane_physicsstep_tests
         tests/math/placedshape_test.cpp
         tests/engine/systems/physicsstep_test.cpp
         tests/engine/systems/physicsstepbroadphase_test.cpp
+        tests/engine/systems/physicsstepcache_test.cpp
     LIBS polvane_physics)
 
 # The physics system in a live system manager, headless.
