@@ -1,7 +1,10 @@
 #pragma once
-// The narrow phase: whether two placed shapes overlap and, if so, the contact normal
-// (from body A to body B), the depth and up to two contact points. Every test leaves
-// contactCount at 0 for a pair that only touches, and for any input that is not finite.
+// The narrow phase on shapes and transforms: whether two placed shapes overlap and, if so,
+// the contact normal (from body A to body B), the depth and up to two contact points.
+// Every test leaves contactCount at 0 for a pair that only touches, for a missing
+// transform and for any input that is not finite. Each one places its shapes and runs the
+// narrow phase over placed shapes (math/placedshape.h): there is one copy of the
+// arithmetic, whichever way in.
 #include "math/polygonshape.h"
 
 #include <cstdint>
@@ -19,13 +22,10 @@ void CollidePolygonCircle(const polygon& p, manifold& m, const circle& c);
 // the reference (ties to A), the incident face is clipped against its side planes.
 void CollidePolygonPolygon(const polygon& a, manifold& m, const polygon& b);
 
-// The greatest separation of Q from the faces of P, and its face. Returns at once at a
-// separating face (distance > 0). On equal distances the later face wins. faceIndex is
-// cNoFace when no distance could be compared.
+// LeastPenetrationPlaced on the two polygons placed under their transforms.
 float LeastPenetrationFace(int32_t& faceIndex, const polygon& p, transform& tp, const polygon& q, transform& tq);
 
-// The face of `inc` most opposed to the reference face's normal, placed in the world
-// (later face on ties). False when no face could be chosen.
+// IncidentFacePlaced on the two polygons placed under their transforms.
 bool IncidentFace(vector4 face[2], const polygon& ref, transform& refT, const polygon& inc, transform& incT,
                   int32_t refIndex);
 

@@ -7,10 +7,9 @@
 #include <cfloat>
 #include <cmath>
 
-// Every expression below is written exactly as its counterpart in math/placement.cpp and
-// math/narrowphase.cpp, so that the results agree to the last bit (the build keeps the
-// compiler from fusing or reordering float operations). The tests hold the two side by
-// side on random scenes.
+// Placement is written exactly as math/placement.cpp places one point or normal, so that
+// a placed shape agrees to the last bit with the queries that place points one at a time
+// (the build keeps the compiler from fusing or reordering float operations).
 
 namespace
 {
@@ -166,7 +165,9 @@ void PolygonCircle(const placedShape& p, placedContact& m, const placedShape& c)
     DropIfNotFinite(m);
 }
 
-float LeastPenetration(int32_t& faceIndex, const placedShape& p, const placedShape& q)
+} // namespace
+
+float LeastPenetrationPlaced(int32_t& faceIndex, const placedShape& p, const placedShape& q)
 {
     float best = -FLT_MAX;
     faceIndex = cNoFace;
@@ -199,7 +200,7 @@ float LeastPenetration(int32_t& faceIndex, const placedShape& p, const placedSha
     return best;
 }
 
-bool Incident(vector4 face[2], const placedShape& ref, const placedShape& inc, int32_t refIndex)
+bool IncidentFacePlaced(vector4 face[2], const placedShape& ref, const placedShape& inc, int32_t refIndex)
 {
     if (refIndex < 0 || static_cast<size_t>(refIndex) >= ref.normals.size())
         return false;
@@ -223,14 +224,17 @@ bool Incident(vector4 face[2], const placedShape& ref, const placedShape& inc, i
     return true;
 }
 
+namespace
+{
+
 void PolygonPolygon(const placedShape& a, placedContact& m, const placedShape& b)
 {
     int32_t faceA = cNoFace;
-    const float penA = LeastPenetration(faceA, a, b);
+    const float penA = LeastPenetrationPlaced(faceA, a, b);
     if (faceA == cNoFace || !(penA < 0.0f))
         return;
     int32_t faceB = cNoFace;
-    const float penB = LeastPenetration(faceB, b, a);
+    const float penB = LeastPenetrationPlaced(faceB, b, a);
     if (faceB == cNoFace || !(penB < 0.0f))
         return;
 
@@ -240,7 +244,7 @@ void PolygonPolygon(const placedShape& a, placedContact& m, const placedShape& b
     const int32_t refIndex = referenceIsA ? faceA : faceB;
 
     vector4 face[2];
-    if (!Incident(face, ref, inc, refIndex))
+    if (!IncidentFacePlaced(face, ref, inc, refIndex))
         return;
 
     const size_t index = static_cast<size_t>(refIndex);

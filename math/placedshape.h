@@ -1,10 +1,13 @@
 #pragma once
 // A body's collision shape placed in the world once for one physics step: the placed and
 // block-carried vertices, the turned face normals, a circle's centre and contact radius,
-// and a slightly padded bounding box. The narrow phase over placed shapes gives, bit for
-// bit, what the narrow phase over shapes and transforms gives (math/narrowphase.h): it
-// runs the same arithmetic in the same order, only without placing a vertex or turning
-// a normal again for every pair.
+// and a slightly padded bounding box; and the narrow phase over placed shapes, which
+// places no vertex and turns no normal again for every pair. The narrow phase over shapes
+// and transforms (math/narrowphase.h) places its two shapes and runs this one.
+//
+// Placing reads x and y of a shape's local geometry (a polygon's vertices and normals, a
+// circle's offset) and its scaled radius, and the transform's position, rotation and scale
+// (through its rotation-scale block); nothing else.
 #include "math/polygonshape.h"
 
 #include <cstddef>
@@ -82,3 +85,12 @@ inline bool BoundsApart(const placedShape& a, const placedShape& b)
 
 // shape::Collide of A's shape with B's, on the placed shapes.
 void CollidePlaced(const placedShape& a, const placedShape& b, placedContact& out);
+
+// The greatest separation of polygon Q from the faces of polygon P, and its face. Returns
+// at once at a separating face (distance > 0). On equal distances the later face wins.
+// faceIndex is cNoFace when no distance could be compared (no faces, NaN distances).
+float LeastPenetrationPlaced(int32_t& faceIndex, const placedShape& p, const placedShape& q);
+
+// The face of polygon `inc` most opposed to the normal of face `refIndex` of polygon
+// `ref`, as two placed points (later face on ties). False when no face could be chosen.
+bool IncidentFacePlaced(vector4 face[2], const placedShape& ref, const placedShape& inc, int32_t refIndex);

@@ -1,6 +1,6 @@
-// The narrow phase over shapes placed once per step must be the narrow phase over shapes
-// and transforms, to the last bit, and the bounding boxes must never part a pair that
-// narrow phase finds touching.
+// The narrow phase through its two ways in, shapes placed once per step and shapes with
+// their transforms, must agree to the last bit, and the bounding boxes must never part a
+// pair that the narrow phase finds touching.
 #include "math/placedshape.h"
 
 #include "engine/component/physics/rigidbody.h"
