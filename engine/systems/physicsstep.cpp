@@ -15,9 +15,36 @@
 namespace
 {
 constexpr int cSolverPasses = 20;
-// Looked up with their lengths known, so that no comparison has to measure them.
-constexpr std::string_view cTransformKey = ct::transform;
-constexpr std::string_view cPhysicsKey = ct::physics;
+
+// A component key that the entity's map compares with its keys inline, byte by byte as
+// std::string compares (unsigned bytes, then length): every body is looked up twice per
+// step, and keys are a dozen bytes long.
+struct componentKey
+{
+    std::string_view text;
+};
+
+bool KeyLess(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
+[[maybe_unused]] bool operator<(const std::string& stored, componentKey k)
+{
+    return KeyLess(stored, k.text);
+}
+
+[[maybe_unused]] bool operator<(componentKey k, const std::string& stored)
+{
+    return KeyLess(k.text, stored);
+}
+
+constexpr componentKey cTransformKey{ct::transform};
+constexpr componentKey cPhysicsKey{ct::physics};
 
 // The `count` floats are the same bit for bit (a NaN matches only the same NaN).
 bool SameBits(const float* a, const float* b, size_t count)
@@ -39,7 +66,7 @@ bool SameXY(const std::vector<vector4>& v, const float* xy)
 }
 
 // The component under `key`, and the entity's shared pointer to it.
-const std::shared_ptr<component>* Slot(entity& e, std::string_view key)
+const std::shared_ptr<component>* Slot(entity& e, componentKey key)
 {
     const auto found = e.components.find(key);
     return found == e.components.end() || !found->second ? nullptr : &found->second;
@@ -86,9 +113,14 @@ std::shared_ptr<transform> physicsStep::SharedTransform(const body& b)
     return std::shared_ptr<transform>(*b.transformSlot, b.t);
 }
 
-void physicsStep::GatherBodies(std::span<entity* const> entities)
+void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
 {
+    // One pass over the bodies, each gathered, moved and placed while its parts are at
+    // hand. Gathering reads nothing that moving changes, and a body's placement depends
+    // on its own transform alone, so this is gathering all, then moving all, then placing
+    // all; unless two entries share a transform, which is then placed again below.
     sameBodies_ = true;
+    views_.Resize(entities.size());
     size_t count = 0;
     for (entity* e : entities)
     {
@@ -109,7 +141,7 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
             sameBodies_ = false;
         }
 
-        body& b = bodies_[count++];
+        body& b = bodies_[count];
         b.transformSlot = transformSlot;
         b.rigidSlot = &static_cast<const physics*>(b.heldPhysics.get())->rigidBody;
         b.ghost = b.shapeCollider->isGhost;
@@ -117,9 +149,54 @@ void physicsStep::GatherBodies(std::span<entity* const> entities)
         b.playerSound = b.isPlayer ? e->FindComponent(ct::sound) : nullptr;
         b.magnetTested = false;
         b.magnetInRange = false;
+        IntegrateVelocity(*b.rigid, *b.t, dt);
+        SetView(count, PlaceBody(b));
+        ++count;
     }
     sameBodies_ = sameBodies_ && count == bodies_.size();
     bodies_.resize(count);
+    views_.Resize(count);
+
+    if (!sameBodies_)
+    {
+        // Shared parts are rare; whether there are any holds while the entries do.
+        std::vector<const void*>& seen = sharedScratch_;
+        auto anyTwice = [&seen]
+        {
+            std::sort(seen.begin(), seen.end());
+            return std::adjacent_find(seen.begin(), seen.end()) != seen.end();
+        };
+        seen.clear();
+        for (const body& b : bodies_)
+            seen.push_back(b.t);
+        sharedTransforms_ = anyTwice();
+        seen.clear();
+        for (const body& b : bodies_)
+            seen.push_back(b.rigid);
+        sharedBodies_ = anyTwice();
+    }
+    // A transform moved by a later entry after an earlier one was placed from it.
+    if (sharedTransforms_)
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            if (PlaceBody(bodies_[i]))
+                SetView(i, true);
+}
+
+void physicsStep::SetView(size_t i, bool placedAgain)
+{
+    // The box test needs no flags: a body that touches nothing gets an empty box, one
+    // whose box is not finite a box that overlaps everything (the narrow phase decides).
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const body& b = bodies_[i];
+    const placedShape& p = b.placed;
+    const bool hasPole = b.rigid->magneticPole != magneticPoleValue::Neutral;
+    const bool movable = b.rigid->inverseMass != 0.0f;
+    if (p.kind == shapeKind::Bare)
+        views_.Set(i, inf, inf, -inf, -inf, hasPole, movable, false);
+    else if (!p.bounded)
+        views_.Set(i, -inf, -inf, inf, inf, hasPole, movable, false);
+    else
+        views_.Set(i, p.minX, p.minY, p.maxX, p.maxY, hasPole, movable, !placedAgain);
 }
 
 bool physicsStep::TakeOver(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
@@ -206,43 +283,18 @@ bool physicsStep::PlaceBody(body& b)
     return true;
 }
 
-void physicsStep::PlaceShapes()
-{
-    // The box test needs no flags: a body that touches nothing gets an empty box, one
-    // whose box is not finite a box that overlaps everything (the narrow phase decides).
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    views_.Resize(bodies_.size());
-    for (size_t i = 0; i < bodies_.size(); ++i)
-    {
-        body& b = bodies_[i];
-        const bool placedAgain = PlaceBody(b);
-        const placedShape& p = b.placed;
-        const bool hasPole = b.rigid->magneticPole != magneticPoleValue::Neutral;
-        const bool movable = b.rigid->inverseMass != 0.0f;
-        if (p.kind == shapeKind::Bare)
-            views_.Set(i, inf, inf, -inf, -inf, hasPole, movable, false);
-        else if (!p.bounded)
-            views_.Set(i, -inf, -inf, inf, inf, hasPole, movable, false);
-        else
-            views_.Set(i, p.minX, p.minY, p.maxX, p.maxY, hasPole, movable, !placedAgain);
-    }
-}
-
 void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOutlet& outlet)
 {
     manifolds.clear();
     magnetPairs.clear();
     lastCounts = {};
     messagesUsed_ = 0;
+    magnetTested_.clear();
 
-    GatherBodies(entities);
+    // Nothing moves between the placing and the solver, so each shape is placed once for
+    // all of its pairs.
+    GatherAndPlace(entities, dt);
     lastCounts.bodies = bodies_.size();
-    for (body& b : bodies_)
-        IntegrateVelocity(*b.rigid, *b.t, dt);
-
-    // Nothing moves between here and the solver, so each shape is placed once for all
-    // of its pairs.
-    PlaceShapes();
 
     // Every pair i < j in list order in which a body can move and the boxes overlap or
     // both bodies carry a pole.
@@ -252,20 +304,29 @@ void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOu
         const size_t i = static_cast<size_t>(pair >> 32);
         const size_t j = static_cast<size_t>(pair & 0xffffffffu);
         if (views_.pole[i] && views_.pole[j])
-            MagnetTest(bodies_[i], bodies_[j], outlet);
+            MagnetTest(i, j, outlet);
         if (physicsBroadPhase::Overlap(views_, i, j))
             Narrow(bodies_[i], bodies_[j], outlet);
     }
 
     // A body in range of any partner shows its field as in range.
-    for (body& b : bodies_)
-        if (b.magnetTested)
-            outlet.MagnetVisual(*b.owner, b.rigid->magneticPole, b.magnetInRange);
+    std::sort(magnetTested_.begin(), magnetTested_.end());
+    for (const uint32_t i : magnetTested_)
+        outlet.MagnetVisual(*bodies_[i].owner, bodies_[i].rigid->magneticPole, bodies_[i].magnetInRange);
 
     for (magnetPair& pair : magnetPairs)
         pair.ApplyForce();
+    // Nothing reads the force after this, so it is cleared here unless a body is in the
+    // list twice (the second entry reads it again).
     for (body& b : bodies_)
+    {
         IntegrateForces(*b.rigid, dt);
+        if (!sharedBodies_)
+        {
+            b.rigid->force.x = 0.0f;
+            b.rigid->force.y = 0.0f;
+        }
+    }
 
     // The passes of manifold::ApplyImpulse, on records prepared once for all of them.
     solver_.resize(manifolds.size());
@@ -280,11 +341,12 @@ void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOu
     for (manifold& m : manifolds)
         PositionalCorrection(m);
 
-    for (body& b : bodies_)
-    {
-        b.rigid->force.x = 0.0f;
-        b.rigid->force.y = 0.0f;
-    }
+    if (sharedBodies_)
+        for (body& b : bodies_)
+        {
+            b.rigid->force.x = 0.0f;
+            b.rigid->force.y = 0.0f;
+        }
 }
 
 void physicsStep::Narrow(body& a, body& b, physicsStepOutlet& outlet)
@@ -332,8 +394,10 @@ void physicsStep::Contact(body& a, body& b, const placedContact& c, physicsStepO
     outlet.Collision(m);
 }
 
-void physicsStep::MagnetTest(body& a, body& b, physicsStepOutlet& outlet)
+void physicsStep::MagnetTest(size_t i, size_t j, physicsStepOutlet& outlet)
 {
+    body& a = bodies_[i];
+    body& b = bodies_[j];
     ++lastCounts.magnetTests;
     const bool aMoves = a.rigid->inverseMass != 0.0f;
     body& moving = aMoves ? a : b;
@@ -353,8 +417,12 @@ void physicsStep::MagnetTest(body& a, body& b, physicsStepOutlet& outlet)
     const float reach = surface.rigid->magnetRange + moving.rigid->magnetRange;
     const bool inRange = reach * reach > gapSquared;
 
-    a.magnetTested = true;
-    b.magnetTested = true;
+    for (const size_t k : {i, j})
+        if (!bodies_[k].magnetTested)
+        {
+            bodies_[k].magnetTested = true;
+            magnetTested_.push_back(static_cast<uint32_t>(k));
+        }
     if (inRange)
     {
         a.magnetInRange = true;

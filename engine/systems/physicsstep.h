@@ -123,21 +123,25 @@ private:
         std::vector<float> placedGeometry;
     };
 
-    void GatherBodies(std::span<entity* const> entities);
+    void GatherAndPlace(std::span<entity* const> entities, float dt);
+    void SetView(size_t i, bool placedAgain);
     static bool TakeOver(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
                          const std::shared_ptr<component>& physicsSlot);
     static void Build(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
                       const std::shared_ptr<component>& physicsSlot);
     // Places the body's shape again unless nothing it is placed from changed; true when it did.
     static bool PlaceBody(body& b);
-    void PlaceShapes();
     void Narrow(body& a, body& b, physicsStepOutlet& outlet);
-    void MagnetTest(body& a, body& b, physicsStepOutlet& outlet);
+    void MagnetTest(size_t i, size_t j, physicsStepOutlet& outlet);
     void Contact(body& a, body& b, const placedContact& c, physicsStepOutlet& outlet);
     static std::shared_ptr<transform> SharedTransform(const body& b);
 
     std::vector<body> bodies_;
     bool sameBodies_ = false; // the entries are those of the last step, index for index
+    bool sharedTransforms_ = false; // two entries hold the same transform
+    bool sharedBodies_ = false;     // two entries hold the same rigid body
+    std::vector<const void*> sharedScratch_;
+    std::vector<uint32_t> magnetTested_; // the bodies that took part in a magnet test
     physicsBroadPhase::bodies views_;
     physicsBroadPhase broadPhase_;
     std::vector<uint64_t> pairs_;

@@ -211,3 +211,46 @@ TEST(PhysicsStepCache, AnEditBetweenStepsIsSeenAsAFreshStepWouldSeeIt)
         EXPECT_NE(Checksum(kept.list), Checksum(untouched.list)) << "the edit changes what happens";
     }
 }
+
+TEST(PhysicsStepCache, AnEntityListedTwiceAndTwoSharingATransformStepAsTheyAlwaysHave)
+{
+    // Each entry is moved in its turn, and every shape is placed from where all the moves
+    // left it; an entry met twice takes its force twice. Regenerate the value only on
+    // purpose: it was recorded from the step that gathered, moved and placed in three
+    // separate passes.
+    physicstest::world w;
+    bodyRecipe floor;
+    floor.name = "floor";
+    floor.scale = {10, 1, 1, 1};
+    floor.isStatic = true;
+    w.Add(floor);
+    bodyRecipe box;
+    bodyRecipe magnet = floor;
+    magnet.name = "magnet";
+    magnet.position = {-3, 3, 0, 0};
+    magnet.scale = {1, 1, 1, 1};
+    magnet.pole = 1;
+    magnet.strength = 30.0f;
+    magnet.range = 2.0f;
+    w.Add(magnet);
+    box.name = "twice";
+    box.position = {-2, 1.2f, 0, 0};
+    box.velocity = {0.5f, 0, 0, 0};
+    box.pole = -1;
+    box.strength = 30.0f;
+    box.range = 2.0f;
+    entity& twice = w.Add(box);
+    box.pole = 0;
+    box.name = "sharing";
+    box.position = {2, 1.5f, 0, 0};
+    box.angularVelocity = 1.0f;
+    entity& sharing = w.Add(box);
+    box.name = "sharer";
+    entity& sharer = w.Add(box);
+    sharer.SetComponent(ct::transform, sharing.GetComponent(ct::transform));
+    BodyOf(sharer).velocity = {-0.3f, 0.2f, 0, 0};
+    w.list.push_back(&twice);
+    for (int k = 0; k < 240; ++k)
+        w.Step();
+    EXPECT_EQ(Checksum(w.list), 11917066711956179651ull);
+}
