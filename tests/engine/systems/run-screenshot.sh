@@ -24,6 +24,12 @@ if [ "$level" != SplashScreen ]; then
     rm -rf "$work/GameData/Levels/SplashScreen"
     cp -r "$root/GameData/Levels/$level" "$work/GameData/Levels/SplashScreen"
 fi
+# The title screens follow the first one on their own (after 4 s of play, then 6 s each):
+# they show the same picture, so the shot does not depend on how fast the program starts.
+for next in TeamName GameTitle SuggestionScrn MainMenuWS; do
+    rm -rf "$work/GameData/Levels/$next"
+    cp -r "$work/GameData/Levels/SplashScreen" "$work/GameData/Levels/$next"
+done
 find "$work/GameData/Logs" -type f -name '*.log' -delete
 rm -f "$work/GameData/properties.json"
 mkdir -p "$(dirname "$shot")"
