@@ -268,33 +268,59 @@ def sfx_samples():
     return {name: (samples, bits, EFFECT_PEAK * layered.get(name, 1.0)) for name, (samples, bits) in s.items()}
 
 
+# The story levels' themes: (event name, sample prefix, step in seconds, base, part 1, 2, 3),
+# sixteen steps each (midi note numbers, None for a rest). Each starts with its base and
+# gains a part at each of the first three checkpoints.
+LEVEL_THEMES = [
+    ("level_theme", "music_level", 0.25,  # D dorian, walking
+     [38, None, 38, None, 41, None, 43, None] * 2,
+     [62, None, 65, None, 69, None, 65, None] * 2,
+     [None, 74, None, 72, None, 69, None, 72] * 2,
+     [81, 79, 77, 76, 77, 79, 81, 84, 81, 79, 77, 76, 74, 76, 77, 79]),
+    ("level_theme2", "music_level2", 0.2,  # E minor, tense and syncopated
+     [40, 40, None, 40, 43, None, 45, None, 40, 40, None, 40, 47, None, 45, None],
+     [64, None, 67, None, 71, None, 67, None, 64, None, 67, None, 72, None, 71, None],
+     [None, 76, None, None, 79, None, None, 76, None, 74, None, None, 71, None, None, 74],
+     [83, None, 81, 79, None, 78, 79, None, 83, None, 86, 84, None, 83, 81, None]),
+    ("level_theme3", "music_level3", 0.22,  # G major, bright arpeggios
+     [43, None, None, 43, 47, None, 50, None, 43, None, None, 43, 48, None, 47, None],
+     [67, 71, 74, 71] * 4,
+     [None, None, 79, None, None, None, 78, None, None, None, 76, None, None, None, 74, None],
+     [86, None, 83, None, 81, None, 79, None, 81, None, 83, None, 86, None, 88, None]),
+    ("level_finale", "music_finale", 0.2,  # A minor to E major, driving
+     [45, None, 45, None, 48, None, 48, None, 43, None, 43, None, 40, None, 44, None],
+     [69, 72, 76, 72, 67, 72, 76, 72, 67, 71, 74, 71, 68, 71, 76, 71],
+     [81, None, None, None, 84, None, None, None, 79, None, None, None, 80, None, None, None],
+     [88, 86, 84, 83, 84, 86, 88, None, 86, 84, 83, 81, 83, 84, 88, None]),
+]
+PART_NAMES = ["base", "part1", "part2", "part3"]
+# The themes hold no partial above 2.7 kHz, so half the effects' rate keeps them whole.
+THEME_RATE = 8000
+
+
 def loop_samples():
-    """Music and ambience: seamless loops (every note and swell ends inside the loop), with
-    their peak levels: the level theme's base and three parts reach the music level only
-    all together."""
+    """Music and ambience: seamless loops (every note and swell ends inside the loop), as
+    (samples, peak level, rate). A level theme's base and three parts keep fixed shares of
+    one another and reach the music level only all together."""
     loops = {}
     step = 0.25
     # Main menu: a calm A minor arpeggio over a held bass note per bar.
     arpeggio = [57, 60, 64, 69, 64, 60, 57, 60, 53, 57, 60, 65, 60, 57, 55, 59]
     bass = [45, None, None, None, None, None, None, None, 41, None, None, None, None, None, 43, None]
-    loops["music_main_menu"] = mix(sequence(arpeggio, step, 4.0, 0.35), sequence(bass, step, 4.0, 0.3, release=0.2))
-    # Level theme: a base part and three parts that join one by one with checkpoints.
-    loops["music_level_base"] = sequence([38, None, 38, None, 41, None, 43, None] * 2, step, 4.0, 0.3)
-    loops["music_level_part1"] = sequence([62, None, 65, None, 69, None, 65, None] * 2, step, 4.0, 0.2)
-    loops["music_level_part2"] = sequence([None, 74, None, 72, None, 69, None, 72] * 2, step, 4.0, 0.15)
-    loops["music_level_part3"] = sequence([81, 79, 77, 76, 77, 79, 81, 84, 81, 79, 77, 76, 74, 76, 77, 79],
-                                          step, 4.0, 0.12)
+    loops["music_main_menu"] = (mix(sequence(arpeggio, step, 4.0, 0.35), sequence(bass, step, 4.0, 0.3, release=0.2)),
+                                MUSIC_PEAK, RATE)
     # Ambience: soft air for the menu, wind for the level.
-    loops["ambience_main_menu"] = looped_noise(2.0, 0.18, 51, 0.97, 1.0)
-    loops["ambience_level_wind"] = looped_noise(2.0, 0.3, 52, 0.9, 2.0)
-    peaks = {"music_main_menu": MUSIC_PEAK, "ambience_main_menu": dbfs(-20.0), "ambience_level_wind": dbfs(-18.0)}
-    # The level theme's parts keep these shares of one another; together they peak at the
-    # music level.
-    shares = {"music_level_base": 1.0, "music_level_part1": 0.5, "music_level_part2": 0.45, "music_level_part3": 0.4}
-    together = mix(*[normalised(loops[name], share) for name, share in shares.items()])
-    scale = MUSIC_PEAK / max(abs(v) for v in together)
-    peaks.update({name: share * scale for name, share in shares.items()})
-    return {name: (samples, peaks[name]) for name, samples in loops.items()}
+    loops["ambience_main_menu"] = (looped_noise(2.0, 0.18, 51, 0.97, 1.0), dbfs(-20.0), RATE)
+    loops["ambience_level_wind"] = (looped_noise(2.0, 0.3, 52, 0.9, 2.0), dbfs(-18.0), RATE)
+    shares = [1.0, 0.5, 0.45, 0.4]
+    for _, prefix, theme_step, *parts in LEVEL_THEMES:
+        total = theme_step * 16
+        played = [sequence(notes, theme_step, total, 0.3, rate=THEME_RATE) for notes in parts]
+        together = mix(*[normalised(p, share) for p, share in zip(played, shares)])
+        scale = MUSIC_PEAK / max(abs(v) for v in together)
+        for name, p, share in zip(PART_NAMES, played, shares):
+            loops["%s_%s" % (prefix, name)] = (p, share * scale, THEME_RATE)
+    return loops
 
 
 def layer(sound, **extra):
@@ -365,14 +391,14 @@ def music_events():
     o = lambda name: name + ".wav"
     return [
         event("event:/music/main_menu", "bus:/music", [layer(o("music_main_menu"), loop=True)], fade_out=1.5),
-        event("event:/music/level_theme", "bus:/music",
-              [layer(o("music_level_base"), loop=True),
-               layer(o("music_level_part1"), loop=True, when={"Checkpoint": [1.0, 3.0]}),
-               layer(o("music_level_part2"), loop=True, when={"Checkpoint": [2.0, 3.0]}),
-               layer(o("music_level_part3"), loop=True, when={"Checkpoint": [3.0, 3.0]})],
-              parameters=[("Checkpoint", 0.0, 3.0, 0.0), ("paused", 0.0, 1.0, 0.0)],
-              gain={"paused": [[0.0, 1.0], [1.0, 0.35]]}, fade_out=1.0),
-    ]
+    ] + [event("event:/music/" + name, "bus:/music",
+               [layer(o(prefix + "_base"), loop=True),
+                layer(o(prefix + "_part1"), loop=True, when={"Checkpoint": [1.0, 3.0]}),
+                layer(o(prefix + "_part2"), loop=True, when={"Checkpoint": [2.0, 3.0]}),
+                layer(o(prefix + "_part3"), loop=True, when={"Checkpoint": [3.0, 3.0]})],
+               parameters=[("Checkpoint", 0.0, 3.0, 0.0), ("paused", 0.0, 1.0, 0.0)],
+               gain={"paused": [[0.0, 1.0], [1.0, 0.35]]}, fade_out=1.0)
+         for name, prefix, *_ in LEVEL_THEMES]
 
 
 def ambience_events():
@@ -434,8 +460,8 @@ def generate(root):
         shutil.rmtree(samples_folder)
     for name, (samples, bits, peak) in sfx_samples().items():
         write_wav(os.path.join(samples_folder, name + ".wav"), normalised(samples, peak), bits)
-    for name, (samples, peak) in loop_samples().items():
-        write_wav(os.path.join(samples_folder, name + ".wav"), normalised(samples, peak), 16)
+    for name, (samples, peak, rate) in loop_samples().items():
+        write_wav(os.path.join(samples_folder, name + ".wav"), normalised(samples, peak), 16, rate)
 
     banks = {
         "Master Bank": bank(buses=BUSES),

@@ -37,6 +37,9 @@ const std::vector<Wanted>& WantedEvents()
     static const std::vector<Wanted> events = {
         {"event:/music/main_menu", "bus:/music", true, {}},
         {"event:/music/level_theme", "bus:/music", true, {{"paused", {0, 1}}, {"Checkpoint", {0, 1, 2, 3}}}},
+        {"event:/music/level_theme2", "bus:/music", true, {{"paused", {0, 1}}, {"Checkpoint", {0, 1, 2, 3}}}},
+        {"event:/music/level_theme3", "bus:/music", true, {{"paused", {0, 1}}, {"Checkpoint", {0, 1, 2, 3}}}},
+        {"event:/music/level_finale", "bus:/music", true, {{"paused", {0, 1}}, {"Checkpoint", {0, 1, 2, 3}}}},
         {"event:/ambience/level_wind", "bus:/ambience", true, {{"paused", {0, 1}}}},
         {"event:/ambience/main_menu", "bus:/ambience", true, {}},
         {"event:/sfx/player/jump", "bus:/sfx", false, {}},
@@ -295,6 +298,9 @@ TEST_F(ShippedBanks, EffectsPeakNearMinusSixAndMusicNearMinusFourteenDecibels)
     const std::map<std::string, std::map<std::string, float>> loudest = {
         {"event:/sfx/player/magnet", {{"blue_red", 1}, {"env_blue_red", 1}}},
         {"event:/music/level_theme", {{"Checkpoint", 3}}},
+        {"event:/music/level_theme2", {{"Checkpoint", 3}}},
+        {"event:/music/level_theme3", {{"Checkpoint", 3}}},
+        {"event:/music/level_finale", {{"Checkpoint", 3}}},
     };
     const int frames = 48000 * 4;
     for (const Wanted& w : WantedEvents())
