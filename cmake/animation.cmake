@@ -27,6 +27,7 @@ polvane_add_tests(polvane_animation_tests
         tests/engine/component/animation/animationparser_test.cpp
         tests/engine/component/animationparticles/animationparticles_test.cpp
         tests/engine/component/particleemitters/particleemitter_test.cpp
+        tests/engine/component/particleemitters/travelangle_test.cpp
         tests/engine/component/particleemitters/particleemitterparser_test.cpp
         tests/engine/systems/animationsystem_test.cpp
         tests/engine/systems/particlesystems_test.cpp

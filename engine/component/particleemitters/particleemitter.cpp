@@ -1,5 +1,6 @@
 #include "engine/component/particleemitters/particleemitter.h"
 
+#include "engine/component/particleemitters/travelangle.h"
 #include "math/random.h"
 
 #include <cmath>
@@ -157,7 +158,7 @@ void particleEmitter::UpdateParticle(uint32_t slot, const vector4& accel, float 
 
     place.rotation += dt * s.rotationalVelocity;
     if (s.rotationalVelocity == 0.0f)
-        place.rotation = std::atan2(s.velocity.y, s.velocity.x);
+        place.rotation = travelangle::Atan2(s.velocity.y, s.velocity.x);
     place.dirty = true;
 
     s.velocityIncrement = {0, 0, 0, 0};
