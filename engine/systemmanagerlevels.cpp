@@ -1,5 +1,7 @@
 #include "engine/systemmanagerlevels.h"
 
+#include "engine/globals.h"
+
 namespace
 {
 std::shared_ptr<levelSource>& Installed()
@@ -28,4 +30,9 @@ levelSource& Levels()
     static levelSource empty;
     auto& source = Installed();
     return source ? *source : empty;
+}
+
+std::string CurrentScreenName()
+{
+    return isPaused ? Levels().CurrentOverlay() : Levels().CurrentLevel();
 }

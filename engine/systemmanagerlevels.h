@@ -53,3 +53,6 @@ void SetLevelSource(std::shared_ptr<levelSource> source);
 
 // The installed source, or the empty default.
 levelSource& Levels();
+
+// The screen the game shows: the level list's overlay while paused, else its level.
+std::string CurrentScreenName();

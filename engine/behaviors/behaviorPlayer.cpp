@@ -64,12 +64,6 @@ float Clamp(float v, float limit)
     return std::clamp(v, -limit, limit);
 }
 
-// The screen the game shows: the overlay while paused, else the level.
-std::string CurrentScreen()
-{
-    return isPaused ? Levels().CurrentOverlay() : Levels().CurrentLevel();
-}
-
 void ChangeLevel(const std::string& name)
 {
     if (auto* manager = systemManager::Instance())
@@ -332,7 +326,7 @@ void behaviorPlayer::OnDebugKey(int64_t key)
                 s->SetMusicVolume(0.0f);
         break;
     case '7':
-        if (const std::string next = NextStoryLevel(CurrentScreen()); !next.empty())
+        if (const std::string next = NextStoryLevel(CurrentScreenName()); !next.empty())
             ChangeLevel(next);
         break;
     case '8':

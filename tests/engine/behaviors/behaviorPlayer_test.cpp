@@ -1,6 +1,7 @@
 // The player on scripted keys and buttons over fixed game steps: running, jumping,
 // coyote time, god mode, polarity, and tuning that survives the archetype's copy.
 #include "engine/component/animation/animation.h"
+#include "engine/component/particleemitters/particleemitterbundle.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/component/sound/sound.h"
 #include "engine/graphics/magnethandlers.h"
@@ -417,4 +418,85 @@ TEST(PlayerControl, LevelPlayersKeepTheirArchetypesTuning)
     EXPECT_EQ(Vx(game), kDt * 4.0f * 3.0f);
     game.Tick(60);
     EXPECT_EQ(Vx(game), 3.0f);
+}
+
+TEST(PlayerControl, TheGhostingTrailRunsFromTheMinimumSpeedOn)
+{
+    gameHarness game;
+    std::string player = Player(0, 0.5f, "\"minimumGhostingSpeed\": 5");
+    player.insert(
+        player.size() - 1,
+        R"(, "ct_particleEmitters": {"emittersList": [{"emitterName": "ghosting", "isStartOnTrigger": true},
+                                                               {"emitterName": "other", "isStartOnTrigger": true}]})");
+    // Without friction the speed the trail reads is the one the player set in the step
+    // before; the floor's friction would take it away in between.
+    std::string floor = Floor("floor", -500, 500, 0);
+    for (std::string* text : {&player, &floor})
+        for (const char* member : {"\"staticFriction\": 0.5", "\"dynamicFriction\": 0.5"})
+        {
+            const size_t at = text->find(member);
+            ASSERT_NE(at, std::string::npos);
+            text->replace(at + std::string(member).size() - 3, 3, "0.0");
+        }
+    game.Write("GameData/Levels/Level/player.json", player);
+    game.Write("GameData/Levels/Level/floor.json", floor);
+    game.LoadLevel("Level", 30);
+    auto* emitters = game.Get<particleEmitterBundle>("player", ct::particleEmitters);
+    ASSERT_NE(emitters, nullptr);
+    ASSERT_EQ(emitters->emitters.size(), 2u);
+    const particleEmitter& ghosting = emitters->emitters[0];
+    EXPECT_EQ(ghosting.active, 0.0f);
+
+    // The trail starts in the first step the speed reaches 5 and is restarted in every
+    // step after it; the other emitter is left alone.
+    game.KeyDown('D');
+    ASSERT_TRUE(TickUntilMoving(game));
+    for (int i = 0; i < 80 && Vx(game) < 5.0f; ++i)
+    {
+        EXPECT_EQ(ghosting.active, 0.0f) << Vx(game);
+        game.Tick();
+    }
+    for (int i = 0; i < 30; ++i)
+    {
+        game.Tick();
+        EXPECT_EQ(ghosting.active, 1.0f) << Vx(game);
+        EXPECT_LE(ghosting.elapsed, kDt); // restarted in every step
+    }
+    EXPECT_EQ(emitters->emitters[1].active, 0.0f);
+}
+
+TEST(PlayerControl, DebugLevelKeysRequestTheirLevels)
+{
+    struct row
+    {
+        const char* level;
+        int64_t key;
+        const char* requested; // null: nothing
+    };
+    const row rows[] = {
+        {"Level", '4', "Credits_EndGame"},
+        {"Level", '5', "Vexo_EndGameLvl"},
+        {"Level", '7', nullptr},
+        {"New_Vexo_Level3", '7', "Vexo_EndGameLvl"},
+    };
+    for (const row& r : rows)
+    {
+        gameharness::options settings;
+        settings.levels = {"SplashScreen", "MainMenuWS", r.level};
+        gameHarness game(settings);
+        StandingPlayer(game, 0.5f, "", r.level);
+        game.Tick(10);
+        ASSERT_NE(PlayerOf(game), nullptr) << r.level;
+        game.KeyDown(17);
+        game.KeyDown(r.key);
+        bool requested = false;
+        for (int i = 0; i < 6 && !requested; ++i)
+        {
+            game.Tick();
+            requested = game.Manager().state.load() == managerState::LevelChangeRequested;
+        }
+        EXPECT_EQ(requested, r.requested != nullptr) << r.level << " " << r.key;
+        EXPECT_EQ(game.Manager().currentLevel, r.requested ? r.requested : r.level)
+            << r.level << " " << r.key;
+    }
 }
