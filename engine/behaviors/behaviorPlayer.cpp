@@ -96,9 +96,13 @@ void behaviorPlayer::Init()
 {
     if (!owner)
         return;
+    // Until a checkpoint is touched the player comes back where it started, not at the
+    // origin, which may lie inside the level's geometry.
     if (auto* t = owner->Get<transform>(ct::transform))
         respawnPosition = t->position;
 
+    // Keyed by the level itself, not the screen in front: a level set up while the game
+    // is paused still gets its own entry.
     std::vector<entity*> collectibles = LevelEntitiesOf("collectible");
     collectiblesClaimed.emplace(Levels().CurrentLevel(), std::vector<bool>(collectibles.size(), false));
     for (entity* icon : LevelEntitiesOf("collectible_HUD"))

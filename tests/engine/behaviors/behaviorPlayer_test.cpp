@@ -125,21 +125,50 @@ TEST(PlayerControl, RunningBuildsUpTheGroundRatioAndClampsAtTheTopSpeed)
     }
 }
 
-TEST(PlayerControl, InTheAirFromStandstillADirectionKeySteersThatWay)
+TEST(PlayerControl, InTheAirAKeySteersBrakesOrCapsTheSpeed)
 {
-    for (const auto& [key, sign] : {std::pair<int64_t, float>{'A', -1.0f}, {'D', 1.0f}})
+    const float steer = kDt * 2.0f * 5.5f; // one step of air steering from a zero ratio
+    const float brake = kDt * 7.0f;
+    struct row
+    {
+        const char* what;
+        float startSpeed;
+        int64_t key;
+        float firstStep; // the velocity after the first step that reads the key
+    };
+    const row rows[] = {
+        {"from rest, left", 0, 'A', -steer},
+        {"from rest, right", 0, 'D', steer},
+        {"moving right, left held: brakes", 3, 'A', 3 - brake},
+        {"moving right faster than the top speed", 8, 'D', 5.5f},
+    };
+    for (const row& r : rows)
     {
         gameHarness game;
-        StandingPlayer(game, 6.0f);
-        game.Tick(3);
+        std::string player = Player(0, 30.0f);
+        const std::string body = "\"ct_rigidBody\": {";
+        player.replace(player.find(body), body.size(), body + "\"velocity\": " + Vec(r.startSpeed, 0) + ", ");
+        game.Write("GameData/Levels/Level/player.json", player);
+        game.LoadLevel("Level", 3);
         behaviorPlayer* p = PlayerOf(game);
-        ASSERT_TRUE(p->airborne);
-        game.KeyDown(key);
-        ASSERT_TRUE(TickUntilMoving(game)) << key;
-        // One step of air steering from rest, in the held direction.
-        EXPECT_EQ(Vx(game), sign * kDt * 2.0f * 5.5f) << key;
-        game.Tick(5);
-        EXPECT_GT(Vx(game) * sign, 0.0f) << key;
+        ASSERT_TRUE(p->airborne) << r.what;
+        ASSERT_EQ(Vx(game), r.startSpeed) << r.what;
+        game.KeyDown(r.key);
+        ASSERT_TRUE(TickUntilMoving(game)) << r.what;
+        EXPECT_EQ(Vx(game), r.firstStep) << r.what;
+        if (r.startSpeed != 3)
+            continue;
+        // Braking goes on step by step until the motion turns; from then on the ratio,
+        // which the turn reset, builds up in the new direction.
+        float expected = r.firstStep;
+        while (expected >= 0.0f)
+        {
+            game.Tick();
+            expected = expected - brake;
+            ASSERT_EQ(Vx(game), expected) << r.what;
+        }
+        game.Tick();
+        EXPECT_EQ(Vx(game), -steer) << r.what;
     }
 }
 
