@@ -104,6 +104,12 @@ add_test(NAME polvane_smoke
     COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/smoke/run-smoke.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
 set_tests_properties(polvane_smoke PROPERTIES TIMEOUT 180)
 
+# The real program on copies of the bundled GameData broken in the ways that once crashed,
+# hung or exhausted it: each run quits on SIGTERM with 0 and a report in the log.
+add_test(NAME polvane_broken_data
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/smoke/run-broken-data.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
+set_tests_properties(polvane_broken_data PROPERTIES TIMEOUT 300)
+
 # Levels, archetypes, the level list and parenting, on small GameData trees that each
 # test builds in a temporary working directory.
 polvane_add_tests(polvane_levels_tests

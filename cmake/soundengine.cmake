@@ -25,9 +25,19 @@ polvane_add_tests(polvane_soundengine_tests
         tests/platform/audio/bus_test.cpp
         tests/platform/audio/parameter_test.cpp
         tests/platform/audio/lifetime_test.cpp
-        tests/platform/audio/threads_test.cpp
         tests/platform/audio/output_test.cpp
         tests/platform/audio/shippedbanks_test.cpp
     LIBS polvane_soundengine polvane_core) # the trace log, whose reports the tests catch
 target_compile_definitions(polvane_soundengine_tests PRIVATE
+    AUDIO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/platform/audio/data")
+
+# The sound engine's calls from many threads while its mixer thread runs; also run under
+# ThreadSanitizer.
+polvane_add_tests(polvane_soundengine_thread_tests
+    SOURCES
+        tests/platform/audio/audiotestsupport.cpp
+        tests/platform/audio/threads_test.cpp
+    LIBS polvane_soundengine polvane_core
+    LABELS threads)
+target_compile_definitions(polvane_soundengine_thread_tests PRIVATE
     AUDIO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/platform/audio/data")

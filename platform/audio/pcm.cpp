@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace platform::audio
@@ -67,6 +68,82 @@ uint32_t LittleEndian32(const unsigned char* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The first `count` packets of the file, rebuilt from its pages as the decoder reads
+// them (which serial number a page has does not matter to it): a page cut short by the
+// end of the file gives what it holds, and the packet it was in ends there.
+std::vector<std::string> FirstOggPackets(const std::string& bytes, size_t count)
+{
+    std::vector<std::string> packets;
+    std::string packet;
+    size_t at = 0;
+    while (packets.size() < count && bytes.size() - at >= 27 && bytes.compare(at, 4, "OggS") == 0)
+    {
+        const auto* page = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const size_t segments = std::min<size_t>(page[26], bytes.size() - at - 27);
+        size_t body = at + 27 + segments;
+        for (size_t i = 0; i < segments && packets.size() < count; ++i)
+        {
+            const size_t from = std::min(body, bytes.size());
+            packet.append(bytes, from, std::min<size_t>(page[27 + i], bytes.size() - from));
+            body += page[27 + i];
+            if (page[27 + i] < 255 || body > bytes.size())
+            {
+                packets.push_back(std::move(packet));
+                packet.clear();
+            }
+        }
+        if (body >= bytes.size())
+            break;
+        at = body;
+    }
+    if (!packet.empty() && packets.size() < count)
+        packets.push_back(std::move(packet));
+    return packets;
+}
+
+// Empty when the stream's comment header holds what its lengths declare and its comments
+// fit in the decoder's arena; else why not. The decoder itself trusts those lengths: a
+// length past the packet's end, or a list it cannot allocate, makes it write outside
+// its buffers or read through a null list while it gives up.
+std::string CheckVorbisComments(const std::string& bytes)
+{
+    const std::vector<std::string> packets = FirstOggPackets(bytes, 2);
+    if (packets.size() < 2)
+        return {}; // the decoder refuses a stream without one by itself
+    const std::string& comments = packets[1];
+    if (comments.size() < 7 || comments.compare(0, 7, "\x03vorbis") != 0)
+        return {};
+    const auto* p = reinterpret_cast<const unsigned char*>(comments.data());
+    const size_t size = comments.size();
+    size_t at = 7;
+    const auto length = [&](uint64_t& out)
+    {
+        if (size - at < 4)
+            return false;
+        out = LittleEndian32(p + at);
+        at += 4;
+        return true;
+    };
+    uint64_t vendor = 0, count = 0;
+    if (!length(vendor) || vendor > size - at)
+        return "its comment header's vendor text overruns the header";
+    at += vendor;
+    if (!length(count) || count > (size - at) / 4)
+        return "its comment header lists more comments than it holds";
+    uint64_t need = vendor + 1 + count * sizeof(char*);
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        uint64_t text = 0;
+        if (!length(text) || text > size - at)
+            return "a comment overruns the comment header";
+        at += text;
+        need += text + 1 + 8;
+    }
+    if (need > kVorbisArenaBytes / 2)
+        return "its comments are too large";
+    return {};
 }
 
 } // namespace
@@ -184,8 +261,14 @@ Result DecodeOgg(const std::string& bytes, Pcm* out, int* rate, std::string* err
         *error = "empty or oversized Ogg file";
         return Result::BadFormat;
     }
-    std::vector<char> arena(kVorbisArenaBytes);
-    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    if (std::string comments = CheckVorbisComments(bytes); !comments.empty())
+    {
+        *error = "not an Ogg Vorbis stream that can be read: " + comments;
+        return Result::BadFormat;
+    }
+    // Left uninitialized: the decoder writes what it reads.
+    const std::unique_ptr<char[]> arena(new char[kVorbisArenaBytes]);
+    const stb_vorbis_alloc alloc{arena.get(), static_cast<int>(kVorbisArenaBytes)};
     int vorbisError = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), &vorbisError, &alloc);
