@@ -10,6 +10,8 @@ root=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+to_ogg="sed -i 's/music_main_menu.wav/music_main_menu.ogg/' Sound/banks/music.bank;"
+
 # Each case: a name, the breakage (run inside the copy of GameData), then an extended
 # regular expression one of the log files must match. An expression starting with "!"
 # must match none of them.
@@ -17,19 +19,22 @@ cases=(
     "deep-level-list|python3 -c \"print('['*200000)\" > levels.json|levels.json\" is not valid JSON"
     "deep-entity-file|python3 -c \"print('['*200000)\" > Levels/SplashScreen/deep.json|deep.json\"is bad"
     "folder-png|rm Assets/Art/Images/splashBackground.png; mkdir Assets/Art/Images/splashBackground.png|splashBackground.png\" was not read: it is a folder"
-    "folder-ogg|rm Sound/samples/music_main_menu.ogg; mkdir Sound/samples/music_main_menu.ogg|music_main_menu.ogg\" was not read: it is a folder"
+    "folder-wav|rm Sound/samples/music_main_menu.wav; mkdir Sound/samples/music_main_menu.wav|music_main_menu.wav\" was not read: it is a folder"
     "fifo-guids|rm Sound/GUIDs.txt; mkfifo Sound/GUIDs.txt|GUIDs.txt\" was not read: it is a FIFO"
     "fifo-level-list|rm levels.json; mkfifo levels.json|levels.json\" was not read: it is a FIFO"
     "fifo-png|rm Assets/Art/Images/splashMagnet.png; mkfifo Assets/Art/Images/splashMagnet.png|splashMagnet.png\" was not read: it is a FIFO"
     "fifo-wav|rm Sound/samples/env_checkpoint.wav; mkfifo Sound/samples/env_checkpoint.wav|env_checkpoint.wav\" was not read: it is a FIFO"
-    "zero-ogg|ln -sf /dev/zero Sound/samples/ambience_main_menu.ogg|ambience_main_menu.ogg\" was not read: it is a device"
+    "zero-wav|ln -sf /dev/zero Sound/samples/ambience_main_menu.wav|ambience_main_menu.wav\" was not read: it is a device"
     "empty-wav-data|printf 'RIFF\\x24\\0\\0\\0WAVEfmt \\x10\\0\\0\\0\\x01\\0\\x01\\0\\x44\\xac\\0\\0\\x88\\x58\\x01\\0\\x02\\0\\x10\\0data\\0\\0\\0\\0' > Sound/samples/env_checkpoint.wav|env_checkpoint.wav.*data chunk is empty"
     "huge-wav-data|printf 'RIFF\\x24\\0\\0\\0WAVEfmt \\x10\\0\\0\\0\\x01\\0\\x01\\0\\x44\\xac\\0\\0\\x88\\x58\\x01\\0\\x02\\0\\x10\\0data\\0\\0\\xff\\xff\\1\\2' > Sound/samples/env_checkpoint.wav|env_checkpoint.wav.*declares 4294901760 bytes"
     "jpeg-png|printf '\\xff\\xd8\\xff\\xc4\\x00\\xff\\x00\\xff\\x3d' > Assets/Art/Images/splashBackground.png|splashBackground.png: not a PNG file"
-    "noise-ogg|head -c 7000 /dev/urandom > Sound/samples/music_main_menu.ogg|music_main_menu.ogg.*not an Ogg Vorbis stream"
-    "transform-range|sed -i 's/\"x\": [-0-9.e]*/\"x\": 1e39/' Levels/SplashScreen/splashTitle.json|ct_transform: \"pos\" member \"x\" is not a number a float can hold"
-    "transform-type|sed -i 's/\"pos\": {/\"pos\": \"abc\", \"was\": {/' Levels/SplashScreen/splashTitle.json|ct_transform: \"pos\" is not an object"
-    "save-temporary|printf '{\"name\": \"half' > Levels/SplashScreen/.splashTitle.json.saving|!splashTitle.json.saving"
+    # The bundled sounds are all WAV: a bank is pointed at an Ogg file for these.
+    "folder-ogg|$to_ogg mkdir Sound/samples/music_main_menu.ogg|music_main_menu.ogg\" was not read: it is a folder"
+    "zero-ogg|$to_ogg ln -sf /dev/zero Sound/samples/music_main_menu.ogg|music_main_menu.ogg\" was not read: it is a device"
+    "noise-ogg|$to_ogg head -c 7000 /dev/urandom > Sound/samples/music_main_menu.ogg|music_main_menu.ogg.*not an Ogg Vorbis stream"
+    "transform-range|sed -i 's/\"x\": [-0-9.e]*/\"x\": 1e39/' Levels/SplashScreen/splashMagnet.json|ct_transform: \"pos\" member \"x\" is not a number a float can hold"
+    "transform-type|sed -i 's/\"pos\": {/\"pos\": \"abc\", \"was\": {/' Levels/SplashScreen/splashMagnet.json|ct_transform: \"pos\" is not an object"
+    "save-temporary|printf '{\"name\": \"half' > Levels/SplashScreen/.splashMagnet.json.saving|!splashMagnet.json.saving"
 )
 
 # SIGTERM becomes a quit only once SDL has installed its handler.
