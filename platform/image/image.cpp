@@ -39,6 +39,29 @@ int32_t Fail(int32_t code, const std::string& base, const std::string& detail)
     return code;
 }
 
+uint32_t BigEndian32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+// Empty when every chunk up to the end chunk fits in the file, else why not: the decoder
+// allocates what a chunk's header declares before it reads the chunk.
+std::string CheckPngChunks(const unsigned char* bytes, size_t size)
+{
+    size_t at = 8;
+    while (size - at >= 12)
+    {
+        const uint32_t length = BigEndian32(bytes + at);
+        if (length > size - at - 12)
+            return "a chunk declares " + std::to_string(length) + " bytes, more than the file holds";
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return {};
+        at += 12 + static_cast<size_t>(length);
+    }
+    return "the file ends before its last chunk";
+}
+
 // Empty on success, else why the bytes are no image.
 std::string Decode(const void* bytes, size_t size, image& out)
 {
@@ -48,6 +71,8 @@ std::string Decode(const void* bytes, size_t size, image& out)
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof signature || std::memcmp(bytes, signature, sizeof signature) != 0)
         return "not a PNG file";
+    if (std::string chunks = CheckPngChunks(static_cast<const unsigned char*>(bytes), size); !chunks.empty())
+        return chunks;
     int width = 0, height = 0, channels = 0;
     // The decoder's orientation switch is process-wide; rows stay as stored, top first.
     stbi_set_flip_vertically_on_load(0);

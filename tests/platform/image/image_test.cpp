@@ -127,6 +127,16 @@ TEST(Image, OnlyPngFilesAreDecoded)
         platform::StatusText(platform::DecodeImage(cases[0].bytes.data(), 9, decoded)).find("not a PNG"),
         std::string::npos);
 
+    // A chunk that declares more than the file holds: the decoder would allocate it first.
+    std::string huge(png.begin(), png.end());
+    const size_t idat = huge.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    huge.replace(idat - 4, 4, std::string("\xa1\x53\x00\x00", 4));
+    const int32_t status = platform::DecodeImage(huge.data(), huge.size(), decoded);
+    EXPECT_EQ(status, platform::kImageDecodeFailed);
+    EXPECT_NE(platform::StatusText(status).find("declares 2706571264 bytes"), std::string::npos)
+        << platform::StatusText(status);
+
     std::filesystem::create_directories("folder.png");
     std::filesystem::create_symlink("/dev/zero", "zero.png");
     for (const char* path : {"folder.png", "zero.png"})
