@@ -91,3 +91,11 @@ polvane_add_tests(polvane_menus_tests
         tests/engine/systems/leveltransitionsystem_test.cpp
         tests/engine/systems/menuflow_test.cpp
     LIBS polvane_gameharness)
+
+# The bundled game: every level and overlay loaded and run, and the story levels and the
+# menus played through with recorded input.
+polvane_add_tests(polvane_gamecontent_tests
+    SOURCES
+        tests/tools/levels/gamecontent_test.cpp
+        tests/tools/levels/storyruns_test.cpp
+    LIBS polvane_gameharness)

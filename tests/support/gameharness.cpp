@@ -37,6 +37,9 @@ constexpr int64_t tickNs = 8'333'333;
 // What the tests read from the repository as it is; they never write there.
 const char* const sharedData[] = {"GameData/CompiledShaders", "GameData/ShaderData", "GameData/Sound",
                                   "GameData/Assets/Art/Images"};
+// What the bundled game adds to it.
+const char* const bundledData[] = {"GameData/levels.json", "GameData/Levels", "GameData/Ents",
+                                   "GameData/Assets/Art/AnimationJSON"};
 } // namespace
 
 std::string BodyJson(const std::string& name, float x, float y, bool dynamic)
@@ -65,13 +68,23 @@ gameHarness::gameHarness(const options& given) : settings(given)
         settings.levels.insert(settings.levels.begin(), "SplashScreen");
     inputtest::ResetInputGlobals();
     state = std::make_unique<world>();
-    state->tree.Standard(settings.levels);
+    if (!settings.bundledGame)
+        state->tree.Standard(settings.levels);
     const std::filesystem::path repository = POLVANE_SOURCE_DIR;
-    for (const char* path : sharedData)
+    const auto link = [&repository](const char* path)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::filesystem::create_directory_symlink(std::filesystem::absolute(repository / path), path);
-    }
+        const std::filesystem::path target = std::filesystem::absolute(repository / path);
+        if (std::filesystem::is_directory(target))
+            std::filesystem::create_directory_symlink(target, path);
+        else
+            std::filesystem::create_symlink(target, path);
+    };
+    for (const char* path : sharedData)
+        link(path);
+    if (settings.bundledGame)
+        for (const char* path : bundledData)
+            link(path);
 }
 
 gameHarness::~gameHarness()

@@ -56,6 +56,10 @@ struct options
     std::vector<std::string> levels = {"SplashScreen", "MainMenuWS", "Level"};
     int windowWidth = 64;
     int windowHeight = 48;
+    // The repository's own game instead of the test's files: levels.json, every level
+    // folder, the archetypes and the sprite sheets are linked, read only (`levels` and
+    // Write must then be left alone, as a write would land in the repository).
+    bool bundledGame = false;
 };
 
 struct report

@@ -34,6 +34,19 @@ std::vector<fs::path> ArchetypeFiles()
     return files;
 }
 
+// Every entity file of every level folder, the game's and the overlays'.
+std::vector<fs::path> LevelFiles()
+{
+    std::vector<fs::path> files;
+    for (const auto& folder : fs::directory_iterator("GameData/Levels"))
+        if (folder.is_directory())
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                if (entry.is_regular_file() && entry.path().extension() == ".json")
+                    files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // The archetypes by their "archetype" member, read as plain JSON.
 std::map<std::string, rapidjson::Document> Archetypes()
 {
@@ -98,7 +111,10 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 TEST(BundledArchetypes, AreWrittenBackByteForByte)
 {
     const fs::path out = fs::temp_directory_path() / ("polvane-ents-" + std::to_string(::getpid()) + ".json");
-    for (const fs::path& file : ArchetypeFiles())
+    std::vector<fs::path> files = ArchetypeFiles();
+    for (const fs::path& level : LevelFiles())
+        files.push_back(level);
+    for (const fs::path& file : files)
     {
         SCOPED_TRACE(file.string());
         std::vector<std::string> problems;
@@ -231,7 +247,8 @@ TEST(BundledArchetypes, CarryWhatTheGameLooksUp)
               std::set<std::string>{"event:/music/level_theme"});
 }
 
-// Every texture name, sheet and frame range, and sound event in the archetypes exists.
+// Every texture name, sheet and frame range, and sound event in the archetypes and the
+// level files exists.
 TEST(BundledArchetypes, NameOnlyPicturesSheetsAndEventsThatExist)
 {
     std::set<std::string> events;
@@ -255,10 +272,17 @@ TEST(BundledArchetypes, NameOnlyPicturesSheetsAndEventsThatExist)
             EXPECT_TRUE(fs::exists(std::string("GameData/Assets/Art/Images/") + id->GetString() + ".png"))
                 << id->GetString();
         }
-        if (const rapidjson::Value* event = At(v, {"eventName"}))
-        {
-            EXPECT_TRUE(events.count(event->GetString())) << event->GetString();
-        }
+        for (const char* picture : {"game-pad", "key_mouse"})
+            if (const rapidjson::Value* id = At(v, {picture}); id && id->IsString())
+            {
+                EXPECT_TRUE(fs::exists(std::string("GameData/Assets/Art/Images/") + id->GetString() + ".png"))
+                    << id->GetString();
+            }
+        for (const char* name : {"eventName", "soundEffectName"})
+            if (const rapidjson::Value* event = At(v, {name}); event && event->IsString())
+            {
+                EXPECT_TRUE(events.count(event->GetString())) << event->GetString();
+            }
         if (const rapidjson::Value* sheet = At(v, {"animationJSONFile"}))
         {
             rapidjson::Document s;
@@ -283,6 +307,13 @@ TEST(BundledArchetypes, NameOnlyPicturesSheetsAndEventsThatExist)
     {
         SCOPED_TRACE(name);
         walk(document);
+    }
+    for (const fs::path& file : LevelFiles())
+    {
+        SCOPED_TRACE(file.string());
+        rapidjson::Document d;
+        ASSERT_EQ(ReadJsonFile(file.string(), d), JsonFileStatus::Ok);
+        walk(d);
     }
 }
 

@@ -1,4 +1,4 @@
-// The bundled MagnetDemo level, found through the level list and drawn whole through the
+// The MagnetDemo fixture level, found through the level list and drawn whole through the
 // real frame with the shipped warp parameters: each of its effects must show where its
 // entities are, and nowhere else.
 #include "engine/component/renderer/renderer.h"
@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -33,7 +35,13 @@ protected:
     {
         std::filesystem::create_directory_symlink(repository / "GameData/ShaderData", "GameData/ShaderData");
         std::filesystem::create_directory_symlink(repository / "GameData/Ents", "GameData/Ents");
-        std::filesystem::create_symlink(repository / "GameData/levels.json", "GameData/levels.json");
+        // The demo is a fixture of its own, not a level of the game: its folder and a list
+        // that names it stand in for the bundled ones.
+        std::filesystem::remove("GameData/Levels");
+        std::filesystem::create_directories("GameData/Levels");
+        std::filesystem::create_directory_symlink(repository / "tests/engine/systems/fixtures" / kDemo,
+                                                  std::string("GameData/Levels/") + kDemo);
+        std::ofstream("GameData/levels.json") << R"({"levels": ["SplashScreen", "MagnetDemo"]})";
     }
 
     void TearDown() override

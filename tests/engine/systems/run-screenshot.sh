@@ -19,10 +19,16 @@ command -v import >/dev/null || fail "ImageMagick's import is missing (tools/ins
 
 cp -r "$root/GameData" "$work/GameData"
 if [ "$level" != SplashScreen ]; then
-    [ -d "$root/GameData/Levels/$level" ] || fail "no level folder GameData/Levels/$level"
-    grep -q "\"$level\"" "$root/GameData/levels.json" || fail "the level list does not name $level"
+    # A level of the game, or a test fixture (the magnet demo) that the game does not list.
+    folder="$root/GameData/Levels/$level"
+    if [ -d "$folder" ]; then
+        grep -q "\"$level\"" "$root/GameData/levels.json" || fail "the level list does not name $level"
+    else
+        folder="$root/tests/engine/systems/fixtures/$level"
+        [ -d "$folder" ] || fail "no level folder GameData/Levels/$level or fixture $level"
+    fi
     rm -rf "$work/GameData/Levels/SplashScreen"
-    cp -r "$root/GameData/Levels/$level" "$work/GameData/Levels/SplashScreen"
+    cp -r "$folder" "$work/GameData/Levels/SplashScreen"
 fi
 # The title screens follow the first one on their own (after 4 s of play, then 6 s each):
 # they show the same picture, so the shot does not depend on how fast the program starts.
