@@ -263,12 +263,14 @@ TEST(LevelSummary, ALevelPlayedToItsTriggerShowsTheCollectiblesTakenOnTheWay)
                                           Table("level trigger", "LevelTransition")})}});
     game.LoadLevel("Level", 10);
     game.KeyDown('D');
-    // The timer's time at the last step the level ran.
-    float left = 0;
+    // The timer's time after the last step the level ran: the tick that touches the
+    // trigger still counts the timer down before the level is left.
+    float left = TimerOf(game).timeLeft;
     for (int i = 0; i < 1200 && FindEntityByName("timer", 0); ++i)
     {
-        left = TimerOf(game).timeLeft;
         game.Tick();
+        if (FindEntityByName("timer", 0))
+            left = TimerOf(game).timeLeft;
     }
     ASSERT_EQ(LvlMngr::GetInstance().currentLevel, "LevelTransition");
     game.KeyUp('D');
