@@ -1,5 +1,6 @@
 #include "engine/behaviors/behavior.h"
 
+#include "engine/component/mailbox/mailbox.h"
 #include "engine/component/physics/physics.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/component/sound/sound.h"
@@ -86,4 +87,19 @@ void behavior::ChangePolarity(int polarity)
     const vector4& color = negative ? cNegativeColor : cPositiveColor;
     SetColor(*r, ShadingType::MagFieldLines, color);
     SetColor(*r, ShadingType::MagnetEffect, color);
+}
+
+bool behavior::DrainMailbox(const std::function<void(const message&)>& handle)
+{
+    auto* box = owner ? owner->Get<mailbox>(ct::mailbox) : nullptr;
+    if (!box)
+        return false;
+    while (!box->messages.empty())
+    {
+        const std::shared_ptr<message> m = box->messages.front();
+        box->messages.pop_front();
+        if (m)
+            handle(*m);
+    }
+    return true;
 }

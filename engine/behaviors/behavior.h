@@ -2,9 +2,11 @@
 // The base of the behaviours a behaviour bundle holds: one entity's gameplay logic. The
 // behaviour system calls Init once when the entity is set up, then ReceiveMessages and
 // BehaviorUpdate every game step, for the bundle's current behaviour only.
+#include <functional>
 #include <memory>
 
 class entity;
+class message;
 
 class behavior
 {
@@ -28,6 +30,10 @@ public:
     // repeats every step. An owner without physics or renderer is left alone; a missing
     // sound or pass skips only the step that needs it.
     void ChangePolarity(int polarity);
+
+    // Hands the owner's mailbox messages to `handle` one at a time from the front, taking
+    // each out first, until the mailbox is empty; false when the owner has no mailbox.
+    bool DrainMailbox(const std::function<void(const message&)>& handle);
 
     // The entity whose bundle holds this behaviour; not owned.
     entity* owner = nullptr;

@@ -1,7 +1,6 @@
 #include "engine/behaviors/behaviorArm.h"
 
 #include "engine/behaviors/behaviorparts.h"
-#include "engine/component/mailbox/mailbox.h"
 #include "engine/component/parent/parent.h"
 #include "engine/component/transform/transform.h"
 #include "engine/entitylists.h"
@@ -118,32 +117,25 @@ void behaviorArm::BehaviorUpdate(float /*dt*/)
 
 bool behaviorArm::ReceiveMessages()
 {
-    auto* box = owner ? owner->Get<mailbox>(ct::mailbox) : nullptr;
-    if (!box)
-        return false;
-    while (!box->messages.empty())
-    {
-        const std::shared_ptr<message> m = box->messages.front();
-        box->messages.pop_front();
-        if (!m)
-            continue;
-        switch (m->type)
+    return DrainMailbox(
+        [this](const message& m)
         {
-        case messageType::KeyDown:
-            if (static_cast<const messageKeyDown&>(*m).keyCode == cSwapKey)
-                SwapDiscs();
-            break;
-        case messageType::MouseHeld:
-            throwArmed = true;
-            break;
-        case messageType::MouseHoldEnd:
-            ChangeAlpha(false);
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
+            switch (m.type)
+            {
+            case messageType::KeyDown:
+                if (static_cast<const messageKeyDown&>(m).keyCode == cSwapKey)
+                    SwapDiscs();
+                break;
+            case messageType::MouseHeld:
+                throwArmed = true;
+                break;
+            case messageType::MouseHoldEnd:
+                ChangeAlpha(false);
+                break;
+            default:
+                break;
+            }
+        });
 }
 
 std::shared_ptr<behavior> behaviorArm::Clone() const

@@ -3,7 +3,6 @@
 #include "engine/behaviors/behaviorparts.h"
 #include "engine/component/animation/animation.h"
 #include "engine/component/behaviorbundle/behaviorbundle.h"
-#include "engine/component/mailbox/mailbox.h"
 #include "engine/component/parent/parent.h"
 #include "engine/component/particleemitters/particleemitterbundle.h"
 #include "engine/component/physics/physics.h"
@@ -277,21 +276,14 @@ void behaviorPlayer::UpdateJumpAnimation()
 
 bool behaviorPlayer::ReceiveMessages()
 {
-    auto* box = owner ? owner->Get<mailbox>(ct::mailbox) : nullptr;
-    if (!box)
-        return false;
-    while (!box->messages.empty())
-    {
-        const std::shared_ptr<message> m = box->messages.front();
-        box->messages.pop_front();
-        if (!m)
-            continue;
-        if (m->type == messageType::KeyDown && alive)
-            OnKeyDown(static_cast<const messageKeyDown&>(*m).keyCode);
-        else if (m->type == messageType::KeyUp)
-            OnKeyUp(static_cast<const messageKeyUp&>(*m).keyCode);
-    }
-    return true;
+    return DrainMailbox(
+        [this](const message& m)
+        {
+            if (m.type == messageType::KeyDown && alive)
+                OnKeyDown(static_cast<const messageKeyDown&>(m).keyCode);
+            else if (m.type == messageType::KeyUp)
+                OnKeyUp(static_cast<const messageKeyUp&>(m).keyCode);
+        });
 }
 
 void behaviorPlayer::OnKeyDown(int64_t key)
