@@ -38,5 +38,7 @@ target_link_libraries(polvane_entformat_lib PUBLIC polvane_engine)
 add_executable(polvane_entformat tools/entformat/main.cpp)
 target_link_libraries(polvane_entformat PRIVATE polvane_entformat_lib)
 polvane_add_tests(polvane_content_tests
-    SOURCES tests/tools/archetypes_test.cpp
-    LIBS polvane_entformat_lib)
+    SOURCES
+        tests/tools/archetypes_test.cpp
+        tests/tools/archetypescene_test.cpp
+    LIBS polvane_entformat_lib polvane_gameharness)
