@@ -169,14 +169,16 @@ void blurShaderHandler::Draw(renderer& /*r*/, const std::vector<renderInstance>&
         bloom && bloom->targetTexture ? &bloom->targetTexture->GetDesc() : nullptr;
     if (contentBounds && size)
         LimitTo(*contentBounds, size->height);
+    shader* s = DrawableShader(shadingType);
     if (p == 0)
     {
         ExtractBloomColors();
-        if (bloom)
+        // With its content inside the bounds, the sub-pass that writes it back replaces
+        // all of that content: the clear would only rewrite transparent black.
+        if (bloom && !(contentBounds && size && s))
             bloom->Clear();
     }
 
-    shader* s = DrawableShader(shadingType);
     if (s)
     {
         s->Bind();
