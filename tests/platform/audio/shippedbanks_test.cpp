@@ -1,8 +1,11 @@
 // The bundled sound data: the five banks load cleanly, GUIDs.txt lists exactly their
 // objects, every event, bus and parameter the game uses exists with a range that admits
 // the values the game sets, every event sounds on its own bus, no two sound alike, and
-// effects and music peak at the levels that keep effects clear over the music.
+// effects and music peak at the levels that keep effects clear over the music, and every
+// looping sample joins its end to its start without a click.
 #include "platform/audio/studio.h"
+
+#include "platform/audio/pcm.h"
 
 #include "engine/jsonfile.h"
 #include "engine/jsonread.h"
@@ -316,5 +319,39 @@ TEST_F(ShippedBanks, EffectsPeakNearMinusSixAndMusicNearMinusFourteenDecibels)
             peak = std::max(peak, std::fabs(out[i]));
         const double db = 20.0 * std::log10(std::max(peak, 1e-6f));
         EXPECT_NEAR(db, bus == "bus:/music" ? -14.0 : -6.0, 2.0);
+    }
+}
+
+TEST_F(ShippedBanks, EveryLoopingSampleJoinsItsEndToItsStartWithoutAClick)
+{
+    for (const char* name : {"ambience", "music", "sfx"})
+    {
+        rapidjson::Document doc;
+        const std::string bank = std::string("GameData/Sound/banks/") + name + ".bank";
+        ASSERT_EQ(ReadJsonFile(bank, doc), JsonFileStatus::Ok);
+        for (const rapidjson::Value& e : doc["events"].GetArray())
+            for (const rapidjson::Value& layer : e["layers"].GetArray())
+            {
+                if (!layer.HasMember("loop") || !layer["loop"].GetBool())
+                    continue;
+                const std::string path = std::string("GameData/Sound/banks/") + layer["sound"].GetString();
+                SCOPED_TRACE(path);
+                // Decoded at the file's own rate (the WAV header's), so no resampling smooths the join.
+                const std::string bytes = testsupport::ReadText(path);
+                ASSERT_GT(bytes.size(), 44u);
+                const auto byte = [&bytes](int at) { return int{static_cast<unsigned char>(bytes[at])}; };
+                const int rate = byte(24) | byte(25) << 8 | byte(26) << 16;
+                Pcm pcm;
+                std::string error;
+                ASSERT_EQ(DecodeSoundFile(path, rate, &pcm, &error), Result::Ok) << error;
+                ASSERT_EQ(pcm.channels, 1);
+                ASSERT_GT(pcm.frames, 1);
+                // The step from the last frame back to the first is no bigger than the
+                // steepest step inside the loop.
+                float steepest = 0;
+                for (int64_t f = 1; f < pcm.frames; ++f)
+                    steepest = std::max(steepest, std::fabs(pcm.samples[f] - pcm.samples[f - 1]));
+                EXPECT_LE(std::fabs(pcm.samples[0] - pcm.samples[pcm.frames - 1]), steepest * 1.01f + 1e-4f);
+            }
     }
 }
