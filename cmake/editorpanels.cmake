@@ -1,0 +1,17 @@
+# The level editor's component panels, kept in a library of their own over the engine.
+add_library(polvane_editorpanels STATIC
+    engine/editor/combolist.cpp
+    engine/editor/collisiontablepanel.cpp
+    engine/editor/buttonpanel.cpp
+    engine/editor/cameraweightpanel.cpp
+    engine/editor/soundpanel.cpp
+)
+target_link_libraries(polvane_editorpanels PUBLIC polvane_engine)
+
+# The panels driven through Dear ImGui frames by scripted mouse and keyboard input.
+polvane_add_tests(polvane_editorpanels_tests
+    SOURCES
+        tests/engine/editor/imguidriver.cpp
+        tests/engine/editor/smallpanels_test.cpp
+        tests/engine/editor/soundpanel_test.cpp
+    LIBS polvane_editorpanels)
