@@ -47,6 +47,7 @@ polvane_add_tests(polvane_core_tests
         tests/engine/component/cameraweight/cameraweight_test.cpp
         tests/math/vector4_test.cpp
         tests/engine/entitysystem_test.cpp
+        tests/engine/messagequeue_test.cpp
         tests/engine/systems/mailboxsystem_test.cpp
     LIBS polvane_engine)
 

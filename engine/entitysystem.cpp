@@ -134,21 +134,79 @@ void entitySystem::RemoveEntity(entity* e, bool recurse)
         EraseAll(group, e);
 }
 
+namespace
+{
+void EmptyValues(componentMap& map)
+{
+    for (auto& entry : map)
+        entry.second.reset();
+}
+} // namespace
+
+void entitySystem::componentSlots::Prepare(const std::vector<std::string>& wanted)
+{
+    if (wanted == keys && slots.size() == keys.size())
+        return;
+    keys = wanted;
+    map.clear();
+    slots.clear();
+    // The first of a repeated key counts: later ones share its slot.
+    for (const auto& key : keys)
+        slots.push_back(map.emplace(key, nullptr).first);
+}
+
+void entitySystem::componentSlots::Fill(const entity& e)
+{
+    for (size_t i = 0; i < keys.size(); ++i)
+        slots[i]->second = e.GetComponent(keys[i]);
+}
+
 void entitySystem::DispatchEntity(entity* e)
 {
-    componentMap a;
-    componentMap b;
-    for (const auto& key : requiredComponentsA)
-        a.emplace(key, e->GetComponent(key));
-    for (const auto& key : requiredComponentsB)
-        b.emplace(key, e->GetComponent(key));
-    UpdateEntity(a, b);
+    if (dispatching)
+    {
+        componentSlots a, b;
+        a.Prepare(requiredComponentsA);
+        b.Prepare(requiredComponentsB);
+        a.Fill(*e);
+        b.Fill(*e);
+        UpdateEntity(a.map, b.map);
+        return;
+    }
+    dispatching = true;
+    if (!prepared)
+    {
+        scratchA.Prepare(requiredComponentsA);
+        scratchB.Prepare(requiredComponentsB);
+    }
+    scratchA.Fill(*e);
+    scratchB.Fill(*e);
+    UpdateEntity(scratchA.map, scratchB.map);
+    // No component outlives its entity for being listed here.
+    EmptyValues(scratchA.map);
+    EmptyValues(scratchB.map);
+    dispatching = false;
 }
 
 void entitySystem::UpdateEntities()
 {
-    for (entity* e : GetActiveEntities())
+    if (passing)
+    {
+        for (entity* e : GetActiveEntities())
+            DispatchEntity(e);
+        return;
+    }
+    passing = true;
+    CollectActiveEntities(activeScratch);
+    // The keys are looked up once for the whole pass.
+    scratchA.Prepare(requiredComponentsA);
+    scratchB.Prepare(requiredComponentsB);
+    prepared = true;
+    for (entity* e : activeScratch)
         DispatchEntity(e);
+    prepared = false;
+    activeScratch.clear();
+    passing = false;
 }
 
 void entitySystem::ClearSpace(int space)
@@ -212,14 +270,20 @@ void entitySystem::SkipTime()
 std::vector<entity*> entitySystem::GetActiveEntities() const
 {
     std::vector<entity*> active;
+    CollectActiveEntities(active);
+    return active;
+}
+
+void entitySystem::CollectActiveEntities(std::vector<entity*>& out) const
+{
+    out.clear();
     if (ValidSpace(currentSpace))
-        active = membersBySpace[currentSpace];
+        out.insert(out.end(), membersBySpace[currentSpace].begin(), membersBySpace[currentSpace].end());
     if (isPaused)
     {
         const auto& overlay = membersBySpace[OverlaySpaceForName(Levels().CurrentOverlay())];
-        active.insert(active.end(), overlay.begin(), overlay.end());
+        out.insert(out.end(), overlay.begin(), overlay.end());
     }
-    return active;
 }
 
 float entitySystem::DeltaSeconds() const

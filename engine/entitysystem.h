@@ -121,4 +121,26 @@ public:
 
 private:
     bool PassesGroup(const entity& e, const keyGroup& group) const;
+    void CollectActiveEntities(std::vector<entity*>& out) const;
+
+    // One entity's components under a list of keys, in a map whose nodes stay while the
+    // keys do; each key's node is found once.
+    struct componentSlots
+    {
+        componentMap map;
+        std::vector<std::string> keys;
+        std::vector<componentMap::iterator> slots; // one per key, in key order
+        void Prepare(const std::vector<std::string>& wanted);
+        void Fill(const entity& e);
+    };
+
+    // Kept from one tick to the next, so that a steady per-entity pass allocates nothing:
+    // the active list's storage and the two maps' nodes (their values are emptied after
+    // each entity). A pass started from within a pass uses fresh ones.
+    std::vector<entity*> activeScratch;
+    componentSlots scratchA;
+    componentSlots scratchB;
+    bool passing = false;
+    bool prepared = false;
+    bool dispatching = false;
 };

@@ -202,14 +202,16 @@ void systemManager::levelLoadSequence()
 
 void systemManager::BroadcastMessage(std::weak_ptr<message> m)
 {
+    Deliver(m.lock());
+}
+
+void systemManager::Deliver(const std::shared_ptr<message>& m)
+{
     systemManager* manager = Instance();
-    if (!manager)
-        return;
-    const std::shared_ptr<message> held = m.lock();
-    if (!held)
+    if (!manager || !m)
         return;
     for (entitySystem* system : manager->ActiveList())
-        system->ReceiveMessage(held);
+        system->ReceiveMessage(m);
 }
 
 void systemManager::InitSystems()

@@ -40,6 +40,9 @@ public:
     // Hands the message to every system of the active list in list order; dropped when no
     // manager exists or the message is gone.
     static void BroadcastMessage(std::weak_ptr<message> m);
+    // The same for a message the caller holds (every contact of every step comes this
+    // way), without the round trip through a weak pointer.
+    template <typename T> static void BroadcastMessage(const std::shared_ptr<T>& m) { Deliver(m); }
 
     // Init on every registered system, in name order ("Graphics System" first).
     void InitSystems();
@@ -80,6 +83,7 @@ public:
     const std::array<std::vector<entitySystem*>*, 2> systemLists{&gameSystems, &editorSystems};
 
 private:
+    static void Deliver(const std::shared_ptr<message>& m);
     void Register(const std::string& name, std::unique_ptr<entitySystem> system, bool game, bool editor);
     void RunTicks();
     void LoadCurrentLevel();

@@ -90,7 +90,10 @@ void gameSystem::Update()
         if (isPaused && child->pausable)
             continue;
         child->Update();
-        child->UpdateEntities();
+        // The physics step walks its bodies itself: a per-body pass would only build
+        // component maps for an update that does nothing.
+        if (child.get() != physics)
+            child->UpdateEntities();
         child->PostUpdate();
     }
 
@@ -130,7 +133,10 @@ void gameSystem::FollowWindowFocus()
 
 bool gameSystem::ReceiveMessage(const std::shared_ptr<message>& m)
 {
-    if (const auto* key = dynamic_cast<const messageKeyDown*>(m.get()))
+    // Only a key-down is looked at: the test of the type is cheap for the many contacts.
+    const auto* key =
+        m && m->type == messageType::KeyDown ? dynamic_cast<const messageKeyDown*>(m.get()) : nullptr;
+    if (key)
     {
         if (key->keyCode == vkEscape && !IsMenuScreen())
         {

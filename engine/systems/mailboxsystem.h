@@ -3,9 +3,9 @@
 // collection to every mailbox. A child of the game system: it shares the game clock and
 // is not ticked while paused, though it keeps receiving.
 #include "engine/entitysystem.h"
+#include "engine/messagequeue.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 
 class mailboxSystem : public entitySystem
@@ -25,5 +25,6 @@ public:
     // Empties the queue.
     void PostUpdate() override;
 
-    std::deque<std::shared_ptr<message>> tickQueue;
+    // Its storage, like each mailbox's, is kept from pass to pass.
+    messageQueue tickQueue;
 };

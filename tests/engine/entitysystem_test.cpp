@@ -207,6 +207,55 @@ TEST_F(EntitySystemTest, DispatchBuildsBothMapsWithEmptyEntriesForMissingKeys)
     EXPECT_EQ(system.lastB.at(ct::renderer), e.GetComponent(ct::renderer));
 }
 
+// The maps of a pass are kept from entity to entity and from pass to pass: each entity
+// must still see exactly its own components under the keys asked for now, a pass run
+// from within a pass must not disturb the outer one, and nothing may stay held after it.
+TEST_F(EntitySystemTest, EachEntityOfAPassSeesItsOwnComponentsAndNoneIsHeldAfter)
+{
+    struct recording : probeSystem
+    {
+        using probeSystem::probeSystem;
+        std::vector<std::vector<std::pair<std::string, component*>>> seen;
+        bool nest = false;
+        void UpdateEntity(const componentMap& a, const componentMap& b) override
+        {
+            std::vector<std::pair<std::string, component*>> got;
+            for (const componentMap* map : {&a, &b})
+                for (const auto& [key, value] : *map)
+                    got.emplace_back(key, value.get());
+            seen.push_back(got);
+            if (std::exchange(nest, false))
+                UpdateEntities();
+        }
+    } system("s", log, {ct::button}, {ct::transform, ct::renderer});
+    system.acceptAll = true;
+    entity first = With({ct::transform, ct::renderer}, "first");
+    entity second = With({ct::transform, ct::button}, "second");
+    system.AddEntity(&first, 0);
+    system.AddEntity(&second, 0);
+    component* t1 = first.FindComponent(ct::transform);
+    component* r1 = first.FindComponent(ct::renderer);
+    component* t2 = second.FindComponent(ct::transform);
+    component* b2 = second.FindComponent(ct::button);
+    using seenEntity = std::vector<std::pair<std::string, component*>>;
+    const seenEntity ofFirst = {{ct::button, nullptr}, {ct::renderer, r1}, {ct::transform, t1}};
+    const seenEntity ofSecond = {{ct::button, b2}, {ct::renderer, nullptr}, {ct::transform, t2}};
+
+    system.nest = true;
+    system.UpdateEntities();
+    EXPECT_EQ(system.seen, (std::vector<seenEntity>{ofFirst, ofFirst, ofSecond, ofSecond}));
+    for (const entity* e : {&first, &second})
+        for (const std::string& key : e->GetComponentTypes())
+            EXPECT_EQ(e->components.at(key).use_count(), 1) << e->name << " " << key;
+
+    // Other keys from the next pass on.
+    system.seen.clear();
+    system.requiredComponentsA = {};
+    system.requiredComponentsB = {ct::button, ct::button};
+    system.UpdateEntities();
+    EXPECT_EQ(system.seen, (std::vector<seenEntity>{{{ct::button, nullptr}}, {{ct::button, b2}}}));
+}
+
 TEST_F(EntitySystemTest, ActiveEntitiesAddTheOverlayInFrontWhilePaused)
 {
     auto levels = std::make_shared<probes::scriptedLevels>();

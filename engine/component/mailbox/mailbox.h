@@ -3,9 +3,8 @@
 // the whole content on every pass, so each message is seen in exactly one tick. Made at
 // run time for the player and the arm; never read from or written to a file.
 #include "engine/component.h"
-#include "engine/message.h"
+#include "engine/messagequeue.h"
 
-#include <deque>
 #include <memory>
 
 class mailbox : public component
@@ -14,5 +13,5 @@ public:
     // The copy shares the messages themselves.
     std::shared_ptr<component> Clone() const override { return std::make_shared<mailbox>(*this); }
 
-    std::deque<std::shared_ptr<message>> messages;
+    messageQueue messages;
 };

@@ -231,5 +231,5 @@ TEST_F(GameSystemTest, KeyMessagesReachThePlayerAndArmMailboxesOneTickLater)
     EXPECT_TRUE(box(player).empty());
     isPaused = false;
     gameTick();
-    EXPECT_EQ(box(arm), (std::deque<std::shared_ptr<message>>{whilePaused}));
+    EXPECT_EQ(box(arm), (messageQueue{whilePaused}));
 }

@@ -23,7 +23,7 @@ struct mailboxFixture : ::testing::Test
             system.AddEntity(e, 0);
         }
     }
-    std::deque<std::shared_ptr<message>>& Box(entity& e) { return e.Get<mailbox>(ct::mailbox)->messages; }
+    messageQueue& Box(entity& e) { return e.Get<mailbox>(ct::mailbox)->messages; }
     void Pass()
     {
         system.Update();
@@ -52,7 +52,7 @@ TEST_F(mailboxFixture, EveryMailboxGetsTheSameMessagesAndEachPassReplacesThem)
     auto click = std::make_shared<messageMouseClick>(0, vector4{3, 4, 0, 0}, true);
     system.ReceiveMessage(click);
     Pass();
-    EXPECT_EQ(Box(player), (std::deque<std::shared_ptr<message>>{click}));
+    EXPECT_EQ(Box(player), (messageQueue{click}));
 
     Pass(); // nothing arrived: the mailboxes are emptied
     EXPECT_TRUE(Box(player).empty());
