@@ -8,11 +8,11 @@
 //
 // Run the Release build: build-release/bench_physics_step (Google Benchmark options
 // apply, e.g. --benchmark_filter=B2).
+#include "bench/allocationcount.h"
 #include "bench/physicsscenes.h"
 #include "engine/systems/physicsstep.h"
 
 #include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -21,82 +21,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// -- Counting heap allocations -----------------------------------------------------------
-
-namespace
-{
-std::atomic<uint64_t> allocationCount{0};
-
-void* Allocate(std::size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a)
-{
-    return AllocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a)
-{
-    return AllocateAligned(size, a);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -160,11 +86,11 @@ void Measure(benchmark::State& state, const std::string& name, const std::functi
     uint64_t allocations = 0;
     for (auto _ : state)
     {
-        const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const uint64_t before = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         step.Run(s.list, dt, outlet);
         const auto end = std::chrono::steady_clock::now();
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         times.push_back(seconds);

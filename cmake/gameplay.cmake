@@ -99,3 +99,9 @@ polvane_add_tests(polvane_gamecontent_tests
         tests/tools/levels/gamecontent_test.cpp
         tests/tools/levels/storyruns_test.cpp
     LIBS polvane_gameharness)
+
+# A whole game tick on the physics benchmark's typical level with gameplay on it, beside
+# the physics step alone (run the Release build from the repository root):
+# <build>/bench/game_tick.
+polvane_add_benchmark(game_tick SOURCES bench/game_tick.cpp bench/allocationcount.cpp LIBS polvane_engine)
+set_target_properties(game_tick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

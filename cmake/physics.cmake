@@ -55,7 +55,7 @@ polvane_add_tests(polvane_physicssystem_tests
 
 # The physics step on a typical level, a pile and growing scenes (run the Release build):
 # <build>/bench/physics_step.
-polvane_add_benchmark(physics_step SOURCES bench/physics_step.cpp LIBS polvane_physics)
+polvane_add_benchmark(physics_step SOURCES bench/physics_step.cpp bench/allocationcount.cpp LIBS polvane_physics)
 set_target_properties(physics_step PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # The physics step side by side with Box2D on the same scenes (run the Release build, pinned
