@@ -5,6 +5,16 @@ add_library(polvane_editorpanels STATIC
     engine/editor/buttonpanel.cpp
     engine/editor/cameraweightpanel.cpp
     engine/editor/soundpanel.cpp
+    engine/editor/registrynames.cpp
+    engine/editor/texturepicker.cpp
+    engine/editor/shaderdatacommon.cpp
+    engine/editor/colorsdpanel.cpp
+    engine/editor/texturesdpanel.cpp
+    engine/editor/textsdpanel.cpp
+    engine/editor/huesdpanel.cpp
+    engine/editor/bloomsdpanel.cpp
+    engine/editor/magnetsdpanel.cpp
+    engine/editor/fieldlinessdpanel.cpp
 )
 target_link_libraries(polvane_editorpanels PUBLIC polvane_engine)
 
@@ -14,4 +24,5 @@ polvane_add_tests(polvane_editorpanels_tests
         tests/engine/editor/imguidriver.cpp
         tests/engine/editor/smallpanels_test.cpp
         tests/engine/editor/soundpanel_test.cpp
+        tests/engine/editor/shaderdatapanels_test.cpp
     LIBS polvane_editorpanels)

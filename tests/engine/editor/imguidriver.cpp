@@ -165,6 +165,18 @@ bool driver::Click(const std::vector<idPart>& path)
     return true;
 }
 
+bool driver::ClickIn(const std::string& window, const std::vector<idPart>& path)
+{
+    float x = 0, y = 0;
+    if (!Find(window, path, &x, &y))
+    {
+        ADD_FAILURE() << "no item to click in " << window;
+        return false;
+    }
+    Press(x, y, false);
+    return true;
+}
+
 bool driver::Type(const std::vector<idPart>& path, const std::string& text)
 {
     float x = 0, y = 0;

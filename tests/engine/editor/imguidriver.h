@@ -37,6 +37,8 @@ public:
     // drawing pushes, then the label). False, after a failure, when it is never hovered.
     bool Click(const std::vector<idPart>& path);
     bool Click(const std::string& label) { return Click(std::vector<idPart>{label}); }
+    // Clicks the item at `path` in the window of that name (a popup, a modal window).
+    bool ClickIn(const std::string& window, const std::vector<idPart>& path);
     // Ctrl+click on a drag or slider, then types `text` and Enter.
     bool Type(const std::vector<idPart>& path, const std::string& text);
     bool Type(const std::string& label, const std::string& text)
