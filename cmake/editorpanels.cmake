@@ -15,6 +15,8 @@ add_library(polvane_editorpanels STATIC
     engine/editor/bloomsdpanel.cpp
     engine/editor/magnetsdpanel.cpp
     engine/editor/fieldlinessdpanel.cpp
+    engine/editor/rendererpanel.cpp
+    engine/editor/shaderdatapanellookup.cpp
 )
 target_link_libraries(polvane_editorpanels PUBLIC polvane_engine)
 
@@ -25,4 +27,5 @@ polvane_add_tests(polvane_editorpanels_tests
         tests/engine/editor/smallpanels_test.cpp
         tests/engine/editor/soundpanel_test.cpp
         tests/engine/editor/shaderdatapanels_test.cpp
+        tests/engine/editor/rendererpanel_test.cpp
     LIBS polvane_editorpanels)

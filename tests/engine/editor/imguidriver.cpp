@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <assert.h>
 #include <csetjmp>
 #include <cstdio>
@@ -111,7 +112,8 @@ void driver::Frame(int count)
 
 bool driver::Find(const std::string& windowName, const std::vector<idPart>& path, float* x, float* y)
 {
-    Frame();
+    // Two frames: a window measures its content in the frame after it was drawn.
+    Frame(2);
     ImGuiWindow* window = ImGui::FindWindowByName(windowName.c_str());
     if (!window)
         return false;
@@ -120,10 +122,13 @@ bool driver::Find(const std::string& windowName, const std::vector<idPart>& path
     const ImVec2 size = window->Size;
     ImGuiIO& io = ImGui::GetIO();
     // Widgets start at the left edge of the content; full-width rows are met there too.
-    for (float column : {14.0f, size.x * 0.3f, size.x * 0.45f})
-        for (float row = 1.0f; row < size.y && !asserted; row += 3.0f)
+    // Only as far down as the window's content reached in the last frame.
+    const float height =
+        std::min(size.y, window->ContentSize.y + 2.0f * ImGui::GetStyle().WindowPadding.y + 40.0f);
+    for (float column : {0.02f, 0.3f, 0.45f, 0.7f, 0.8f, 0.9f})
+        for (float row = 1.0f; row < height && !asserted; row += 3.0f)
         {
-            io.MousePos = ImVec2(from.x + column, from.y + row);
+            io.MousePos = ImVec2(from.x + column * size.x, from.y + row);
             Frame();
             if (ImGui::GetCurrentContext()->HoveredId == id)
             {
