@@ -3,9 +3,13 @@
 //   splashBackground.png  night blue to violet with faint dipole field lines, 128 x 64,
 //                         opaque; stretched behind every title screen.
 //   splashMagnet.png      the motif's horseshoe magnet, 64 x 64, on transparent.
-//   titleTeam.png         "THE POLVANE TEAM PRESENTS", 1024 x 256, on transparent.
-//   titleGame.png         the game's name over the magnet and its field, 1024 x 512.
-//   titleSuggestion.png   the advice screen's text with a small magnet, 1024 x 256.
+//   titleTeam.png         the team screen: "THE POLVANE TEAM PRESENTS" under the magnet on the
+//                         splash's sky, 1280 x 720, opaque (it fills the screen).
+//   titleGame.png         the game's name over the magnet and its field, 1024 x 512, on
+//                         transparent (the menus' logo); titleGameScreen.png: the same
+//                         on the sky, 1280 x 720, opaque (the title screen).
+//   titleSuggestion.png   the advice screen: its text under the magnet on the same sky,
+//                         1280 x 720, opaque.
 //   bgLab.png             the levels' backdrop, a laboratory at night, 1280 x 720,
 //                         opaque, dark and low in contrast.
 //   bgLabTile.png         a seamless 256 x 256 wall of the same laboratory, for long levels.
@@ -26,26 +30,44 @@ namespace
 
 constexpr float pi = 3.14159265f;
 
-bool MakeSplashBackground(const outputFolders& out)
+// The title sequence's sky: night blue at the top to violet at the bottom, crossed by the
+// faint field lines of a dipole lying below the picture (circles through its poles).
+void DrawNightSky(canvas& c, float lines = 1.0f)
 {
-    const int width = 128, height = 64;
-    canvas c(width, height);
+    const int width = c.Width(), height = c.Height();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
             const float v = static_cast<float>(y) / (height - 1); // 0 at the top
             const float u = static_cast<float>(x) / (width - 1);
             colour k = Mix(palette::night, palette::violet, v);
-            // Field lines of a dipole lying below the picture: circles through its poles.
             const float dx = (u - 0.5f) * 2.0f;
             const float dy = (1.2f - v) * 1.5f;
             const float phase = std::sqrt(dx * dx + dy * dy) * 9.0f;
-            const float line = std::pow(std::fabs(std::cos(phase * pi)), 24.0f);
+            const float line = lines * std::pow(std::fabs(std::cos(phase * pi)), 24.0f);
             k.r += 0.10f * line;
             k.g += 0.12f * line;
             k.b += 0.20f * line;
             c.At(x, y) = {k.r, k.g, k.b, 1.0f};
         }
+}
+
+// The sky for a full screen: drawn at a quarter of the size and blown up in blocks of four
+// pixels, the pixel art's own grain, which also keeps the file small.
+void DrawScreenSky(canvas& c)
+{
+    const int block = 4;
+    canvas small(c.Width() / block, c.Height() / block);
+    DrawNightSky(small, 0.5f); // calmer behind lettering
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            c.At(x, y) = small.At(x / block, y / block);
+}
+
+bool MakeSplashBackground(const outputFolders& out)
+{
+    canvas c(128, 64);
+    DrawNightSky(c);
     return c.WritePng(out.images + "/splashBackground.png");
 }
 
@@ -58,13 +80,16 @@ bool MakeSplashMagnet(const outputFolders& out)
 
 bool MakeTitleTeam(const outputFolders& out)
 {
-    canvas c(1024, 256);
-    DrawTitleText(c, "THE POLVANE TEAM", 512.0f, 96.0f, 9.0f);
-    c.Fill(CentredText("PRESENTS", 512.0f, 190.0f, 5.0f), palette::chrome, 0.9f);
+    canvas c(1280, 720);
+    DrawScreenSky(c);
+    DrawMagnet(c, 640.0f, 230.0f, 128.0f);
+    DrawTitleText(c, "THE POLVANE TEAM", 640.0f, 390.0f, 10.0f);
+    c.Fill(CentredText("PRESENTS", 640.0f, 480.0f, 5.0f), palette::chrome, 0.9f);
     return c.WritePng(out.images + "/titleTeam.png");
 }
 
-bool MakeTitleGame(const outputFolders& out)
+// The game's name over the magnet and its field, on transparent.
+canvas GameTitle()
 {
     canvas c(1024, 512);
     // The field arcs from the magnet's red pole to its blue one behind the name.
@@ -81,15 +106,26 @@ bool MakeTitleGame(const outputFolders& out)
     DrawMagnet(c, 512.0f, 400.0f, 128.0f);
     DrawTitleText(c, "POLVANE", 512.0f, 170.0f, 22.0f);
     c.Fill(CentredText("OPPOSITES ATTRACT", 512.0f, 292.0f, 5.0f), palette::chrome, 0.9f);
-    return c.WritePng(out.images + "/titleGame.png");
+    return c;
+}
+
+bool MakeTitleGame(const outputFolders& out)
+{
+    const canvas title = GameTitle();
+    canvas screen(1280, 720);
+    DrawScreenSky(screen);
+    screen.Paste(title, 128, 104);
+    return title.WritePng(out.images + "/titleGame.png") &&
+           screen.WritePng(out.images + "/titleGameScreen.png");
 }
 
 bool MakeTitleSuggestion(const outputFolders& out)
 {
-    canvas c(1024, 256);
-    DrawMagnet(c, 512.0f, 56.0f, 72.0f);
-    DrawTitleText(c, "BEST PLAYED WITH A GAMEPAD", 512.0f, 150.0f, 6.0f);
-    c.Fill(CentredText("OR A KEYBOARD AND MOUSE", 512.0f, 215.0f, 4.0f), palette::chrome, 0.9f);
+    canvas c(1280, 720);
+    DrawScreenSky(c);
+    DrawMagnet(c, 640.0f, 240.0f, 96.0f);
+    DrawTitleText(c, "BEST PLAYED WITH A GAMEPAD", 640.0f, 380.0f, 7.0f);
+    c.Fill(CentredText("OR A KEYBOARD AND MOUSE", 640.0f, 460.0f, 4.0f), palette::chrome, 0.9f);
     return c.WritePng(out.images + "/titleSuggestion.png");
 }
 

@@ -133,7 +133,7 @@ def credits_screen(name):
 def build_screens():
     levels = []
     levels.append(title_screen("TeamName", "titleTeam"))
-    levels.append(title_screen("GameTitle", "titleGame"))
+    levels.append(title_screen("GameTitle", "titleGameScreen"))
     levels.append(title_screen("SuggestionScrn", "titleSuggestion"))
 
     main = Level("MainMenuWS")
