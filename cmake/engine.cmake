@@ -98,6 +98,9 @@ set_tests_properties(polvane_demo_screenshot PROPERTIES TIMEOUT 180)
 # One whole frame of a bundled level on the GL driver (run from the repository root).
 polvane_add_benchmark(frame SOURCES bench/frame.cpp LIBS polvane_engine)
 set_target_properties(frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# A story level read by the level loader beside RapidJSON alone: <build>/bench/levelload.
+polvane_add_benchmark(levelload SOURCES bench/levelload.cpp LIBS polvane_engine)
+set_target_properties(levelload PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # The real program under a virtual X display on a tiny GameData: it runs a few frames,
 # quits on SIGTERM as on a closed window, exits with 0 and saves its window placement.

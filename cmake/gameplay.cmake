@@ -105,3 +105,8 @@ polvane_add_tests(polvane_gamecontent_tests
 # <build>/bench/game_tick.
 polvane_add_benchmark(game_tick SOURCES bench/game_tick.cpp bench/allocationcount.cpp LIBS polvane_engine)
 set_target_properties(game_tick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
+# The screenshots of the bundled game, played with real keys, kept as artefacts.
+add_test(NAME polvane_game_screenshots
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/screenshots $<TARGET_FILE:polvane> ${CMAKE_BINARY_DIR}/artefacts/screenshots)
+set_tests_properties(polvane_game_screenshots PROPERTIES TIMEOUT 400)

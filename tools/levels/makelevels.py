@@ -65,7 +65,9 @@ def texture(tex, **more):
 
 
 def text_renderer(text, size=0.08, color=None):
-    r = {"scale": {"x": size, "y": size}, "TextShaderData": {"text": text}}
+    # The glyphs' step closes in with the size, as the label archetype's does at 0.08.
+    r = {"scale": {"x": size, "y": size},
+         "TextShaderData": {"text": text, "characterWidth": -0.4 * size, "lineHeight": 0.25 * size}}
     if color:
         r["TextShaderData"]["color"] = color
     return r
@@ -85,7 +87,8 @@ def button(level, name, functor, tex, row, rows, top=0.45, step=0.22, x=0.0):
 
 
 def backdrop(level, tex="bgLab", name="backdrop"):
-    return level.add(name, "screenImage", 0.0, 0.0, ct_renderer=texture(tex, drawOrder=8) | {"drawOrder": 8})
+    return level.add(name, "screenImage", 0.0, 0.0, sx=3.56, sy=2.0,
+                     ct_renderer=texture(tex, drawOrder=8) | {"drawOrder": 8})
 
 
 def panel(level, sy=0.6, y=0.0):
@@ -96,8 +99,8 @@ def menu(name, buttons, title=None, tex_backdrop=True, top=0.45, step=0.22, sy=N
     level = Level(name)
     if tex_backdrop:
         backdrop(level)
-    height = sy if sy else max(0.35, (len(buttons) - 1) * step / 2 + 0.3 + (0.12 if title else 0))
-    panel(level, height, top - (len(buttons) - 1) * step / 2 + (0.06 if title else 0))
+    height = sy if sy else (len(buttons) - 1) * step + 0.35 + (0.25 if title else 0)
+    panel(level, height, top - (len(buttons) - 1) * step / 2 + (0.12 if title else 0))
     if title:
         label(level, "title", title, 0.0, top + 0.2, 0.07)
     for i, (ename, functor, tex) in enumerate(buttons):
@@ -107,7 +110,7 @@ def menu(name, buttons, title=None, tex_backdrop=True, top=0.45, step=0.22, sy=N
 
 def title_screen(name, tex):
     level = Level(name)
-    level.add("screen", "screenImage", ct_renderer=texture(tex))
+    level.add("screen", "screenImage", sx=3.56, sy=2.0, ct_renderer=texture(tex))
     return level
 
 
@@ -146,7 +149,7 @@ def build_screens():
 
     options = Level("OptionsMenu")
     backdrop(options)
-    panel(options, 0.9, 0.0)
+    panel(options, 1.75, 0.0)
     label(options, "title", "OPTIONS", 0.0, 0.8, 0.08)
     rows = [("musicUp", "musicIncreaseVol", "button_musicup"), ("musicDown", "musicDecreaseVol", "button_musicdown"),
             ("sfxUp", "sfxIncreaseVol", "button_sfxup"), ("sfxDown", "sfxDecreaseVol", "button_sfxdown"),
@@ -166,7 +169,7 @@ def build_screens():
 
     summary = Level("LevelTransition")
     backdrop(summary)
-    panel(summary, 0.85, 0.0)
+    panel(summary, 1.7, 0.0)
     label(summary, "title", "LEVEL COMPLETE", 0.0, 0.65, 0.09)
     summary.add("TimeText", "textLabel", -0.45, 0.35, ct_renderer=text_renderer("TIME 00 00", 0.08))
     for i in range(3):
@@ -193,8 +196,7 @@ def build_overlays():
     levels = []
     load = Level("Load")
     backdrop(load)
-    label(load, "title", "LOADING", 0.0, 0.0, 0.1)
-    load.add("spinner", "loadingAnimation")
+    load.add("spinner", "loadingAnimation", 0.0, -0.1, sx=1.0, sy=0.4)
     levels.append(load)
 
     levels.append(menu("Pause", [("resume", "resumeFunctor", "button_resume"), ("options", "optionsFunctor", "button_options"),

@@ -1,0 +1,95 @@
+// A story level's files read into entities by the level loader, beside the same files
+// only read and parsed by RapidJSON, in one run:
+//   LevelLoad/<level>   loader_ms, rapidjson_ms and ratio = loader_ms / rapidjson_ms
+// Both sides read every entity file of the level's folder from disk; the loader also
+// copies each entity's archetype (from its cache, filled before the timing as it is after
+// the game's first level) and builds every component. The two are timed in turns within
+// each iteration, so a change in the machine's load falls on both.
+// Run the Release build from the repository root (it reads GameData):
+//   <build>/bench/levelload --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "engine/levelloader.h"
+
+#include <rapidjson/document.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using clockType = std::chrono::steady_clock;
+
+const char* const kStoryLevels[] = {"New_Vexo_Level1", "New_Vexo_Level2", "New_Vexo_Level3", "Vexo_EndGameLvl"};
+
+std::string ReadWhole(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb"))
+    {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The parsed documents' member count, so that the parse cannot be left out.
+size_t ParseAll(const std::string& folder, const std::vector<std::string>& files)
+{
+    size_t members = 0;
+    for (const std::string& file : files)
+    {
+        const std::string text = ReadWhole(folder + "/" + file);
+        rapidjson::Document d;
+        d.Parse(text.data(), text.size());
+        if (!d.HasParseError() && d.IsObject())
+            members += d.MemberCount();
+    }
+    return members;
+}
+
+void LevelLoad(benchmark::State& state, const std::string& level)
+{
+    InstallLevelLoader();
+    const std::string folder = "GameData/Levels/" + level;
+    const std::vector<std::string> files = ListFiles(folder);
+    if (files.empty() || ReadEntitiesFromDirectory(folder).size() != files.size())
+    {
+        state.SkipWithError(("no entity files in " + folder + " (run from the repository root)").c_str());
+        return;
+    }
+    double loader = 0.0, parser = 0.0;
+    for (auto _ : state)
+    {
+        clockType::time_point start = clockType::now();
+        auto entities = ReadEntitiesFromDirectory(folder);
+        benchmark::DoNotOptimize(entities.data());
+        loader += std::chrono::duration<double, std::milli>(clockType::now() - start).count();
+        entities.clear();
+
+        start = clockType::now();
+        benchmark::DoNotOptimize(ParseAll(folder, files));
+        parser += std::chrono::duration<double, std::milli>(clockType::now() - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["loader_ms"] = loader / n;
+    state.counters["rapidjson_ms"] = parser / n;
+    state.counters["ratio"] = parser > 0 ? loader / parser : 0.0;
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
+const bool registered = []
+{
+    for (const char* level : kStoryLevels)
+        benchmark::RegisterBenchmark(("LevelLoad/" + std::string(level)).c_str(),
+                                     [level](benchmark::State& state) { LevelLoad(state, level); })
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
