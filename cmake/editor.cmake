@@ -1,1 +1,22 @@
-# Level editor (subsystem 6): declared by its issue.
+# Level editor (subsystem 6): the panel registries and panels, the writers of level,
+# archetype and level-list files, the edit history and the windows; the editor system
+# itself is built with the engine's systems.
+set(POLVANE_EDITOR_SOURCES
+    engine/editor/panelregistries.cpp
+    engine/editor/transformpanel.cpp
+    engine/editor/entityfiles.cpp
+    engine/editor/imguibinding.cpp
+    engine/editor/editorhistory.cpp
+    engine/editor/editorwindows.cpp
+)
+
+# The editor on the headless editor harness: its frame, shortcuts, camera, autosave and
+# F5; the writers; the edit history and duplication; the panel registries.
+polvane_add_tests(polvane_editor_tests
+    SOURCES
+        tests/engine/systems/leveleditorsystem_test.cpp
+        tests/engine/editor/entityfiles_test.cpp
+        tests/engine/editor/editorhistory_test.cpp
+        tests/engine/editor/panelregistries_test.cpp
+    LIBS polvane_gameharness)
+target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

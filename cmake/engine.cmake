@@ -25,6 +25,7 @@ add_library(polvane_engine STATIC
     engine/input/gamepadinput.cpp
     engine/input/inputflags.cpp
     ${POLVANE_GAMEPLAY_SOURCES}
+    ${POLVANE_EDITOR_SOURCES}
 )
 target_link_libraries(polvane_engine PUBLIC polvane_core polvane_physics polvane_graphics polvane_audio polvane_animation)
 target_link_libraries(polvane_engine PUBLIC PkgConfig::IMGUI)

@@ -1,14 +1,120 @@
 #pragma once
-// Stand-in for the level editor, registered only with --editor: every entity, every loop
-// iteration, paused with the game. F5 while Running asks for the game list; each frame it
-// runs counts as drawn, so the main loop presents it.
+// The level editor, registered only with --editor and only in the editor list. Every
+// loop iteration of that list it runs one UI frame over the scene: the menu bar and the
+// windows, the selection's outlines, the shortcuts (Ctrl+S saves, Ctrl+Z and Ctrl+Y step
+// through the edits, F resets the camera's distance), the autosave every five minutes of
+// editor time, and the camera controls (arrows, wheel, middle-drag). F5 saves the level
+// and plays it; Esc clears the selection. Main thread only.
+//
+// Shortcuts are read from ImGui's KeysDown indexed by virtual-key code, so they act
+// whatever widget has the keyboard. The selection holds indices into the active list,
+// checked against it before every use. An undo entry remembers the entity it was taken
+// from: entries whose entity has gone are skipped, and a level load empties both stacks.
+#include "engine/entity.h"
 #include "engine/entitysystem.h"
+#include "math/vector4.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct editorSnapshot
+{
+    uint32_t entityIndex = 0;
+    // The entity the state was taken from; compared, never followed, before it is found
+    // among the live entities.
+    const entity* target = nullptr;
+    // A "clean" entry carries no state; stepping over it changes nothing.
+    bool clean = true;
+    entity entityState;
+};
 
 class levelEditorSystem : public entitySystem
 {
 public:
     levelEditorSystem();
+    ~levelEditorSystem() override;
 
-    bool ReceiveMessage(const std::shared_ptr<message>& m) override;
+    // Connects the UI renderer (the graphics system has made the GL context by now: it
+    // is initialised first) and binds the editor's action-map keys.
+    void Init() override;
+    void Update() override;
+    // Undo and redo, then the UI drawn over the frame, which then counts as finished.
     void PostUpdate() override;
+    bool ReceiveMessage(const std::shared_ptr<message>& m) override;
+    // Closing the program while editing saves as the autosave does, then the UI renderer
+    // goes while the GL context still exists.
+    void Shutdown() override;
+    // A level about to go: the edit history and the selection refer to its entities.
+    // The sound system does not run while editing, so the sounds it made for the
+    // level's entities are released here.
+    void UnloadSpace(int space) override;
+
+    void UpdateCamera();
+    void PanCamera();
+
+    // The windows.
+    void DrawMainMenuBar();
+    void DrawHierarchyWindow();
+    void DrawSelectedEntityWindow();
+    void DrawDialogs();
+    void DrawShaderGlobalsWindow();
+
+    // The shader parameters and every active entity's level file; the autosave timer
+    // restarts. One report for the whole operation when anything was not written.
+    bool SaveAll();
+    // Every active entity's level file only (F5, "Save Level"); one report on failure.
+    bool SaveLevel();
+    // Saves, then reloads the named level with the editor's list.
+    void ReloadIntoEditor(const std::string& name);
+
+    void Undo();
+    void Redo();
+    std::set<int> CollectNameSuffixes(const std::string& base) const;
+    // A deep copy named after the source with the next counter, added to space 0.
+    void DuplicateEntity(const entity& source);
+
+    // The primary selected entity, or null when nothing valid is selected.
+    entity* Primary() const;
+
+    bool duplicateLatch = false;
+    std::vector<uint32_t> selection;
+    editorSnapshot pendingSnapshot;
+    bool snapshotTaken = false;
+    std::vector<editorSnapshot> undoStack;
+    std::vector<editorSnapshot> redoStack;
+    bool editChanged = false;
+    bool newEntityOpen = false;
+    bool newLevelOpen = false;
+    bool deleteLevelPromptOpen = false;
+    bool archetypeEditorOpen = false;
+    bool shaderGlobalsOpen = false;
+    bool newArchetypeOpen = false;
+    std::string levelToDelete;
+    vector4 cameraTarget{0, 0, 0, 0};
+    float autosaveMinutes = 5.0f;
+    float autosaveTimer = 0.0f;
+    // The outline switches handed to the physics drawer.
+    std::map<std::string, bool> debugDrawKeys{{"ct_physics", true}};
+    // What Ctrl+V duplicates into the level; nothing fills it yet.
+    std::vector<entity> pasteList;
+    bool pasteLatch = false;
+
+private:
+    void Paste();
+    // Moves the top of `from` onto `to`, restoring it into its entity first.
+    void StepHistory(std::vector<editorSnapshot>& from, std::vector<editorSnapshot>& to);
+    // False when the entry's entity is no longer among the active ones.
+    bool Restore(const editorSnapshot& snapshot);
+    // Around each component panel of the selected-entity window: the state before a
+    // press, and at the release an undo entry when a panel or the gizmo changed it.
+    void CaptureSnapshot(const entity& primary);
+    void CommitSnapshot(const entity& primary);
+    void DrawSelectionOutlines(entity& primary);
+    // Selects the last `count` entries of the active list, last first.
+    void SelectLast(size_t count);
+
+    bool uiStarted = false;
+    bool frameStarted = false;
 };

@@ -30,12 +30,21 @@ std::string SaveTemporary(const std::string& target)
 
 bool WriteJsonFile(const std::string& path, const rapidjson::Document& document)
 {
+    std::string failure;
+    if (WriteJsonFile(path, document, failure))
+        return true;
+    ReportWriteFailure(path, failure);
+    return false;
+}
+
+bool WriteJsonFile(const std::string& path, const rapidjson::Document& document, std::string& failure)
+{
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 4);
     if (!document.Accept(writer))
     {
-        ReportWriteFailure(path, "the data holds a number JSON cannot store");
+        failure = "the data holds a number JSON cannot store";
         return false;
     }
 
@@ -46,7 +55,7 @@ bool WriteJsonFile(const std::string& path, const rapidjson::Document& document)
     std::FILE* file = std::fopen(temporary.c_str(), "wbx");
     if (!file)
     {
-        ReportWriteFailure(path, std::strerror(errno));
+        failure = std::strerror(errno);
         return false;
     }
     const size_t size = buffer.GetSize();
@@ -55,9 +64,8 @@ bool WriteJsonFile(const std::string& path, const rapidjson::Document& document)
     const bool closed = std::fclose(file) == 0;
     if (!written || !flushed || !closed || std::rename(temporary.c_str(), target.c_str()) != 0)
     {
-        const std::string reason = std::strerror(errno);
+        failure = std::strerror(errno);
         std::remove(temporary.c_str());
-        ReportWriteFailure(path, reason);
         return false;
     }
     return true;

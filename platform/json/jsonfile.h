@@ -14,6 +14,10 @@
 // and return false.
 bool WriteJsonFile(const std::string& path, const rapidjson::Document& document);
 
+// The same write, reporting nothing: on failure `failure` says why, for callers that
+// report one failed operation of many files once.
+bool WriteJsonFile(const std::string& path, const rapidjson::Document& document, std::string& failure);
+
 // The result of reading a file as JSON.
 enum class JsonFileStatus
 {

@@ -5,6 +5,7 @@
 #include "engine/levelloader.h"
 #include "engine/mainwindow.h"
 #include "engine/systems/gamesystem.h"
+#include "engine/systems/leveleditorsystem.h"
 #include "engine/systems/soundsystem.h"
 #include "engine/trace.h"
 #include "engine/windowglobals.h"
@@ -40,6 +41,9 @@ const char* const sharedData[] = {"GameData/CompiledShaders", "GameData/ShaderDa
 // What the bundled game adds to it.
 const char* const bundledData[] = {"GameData/levels.json", "GameData/Levels", "GameData/Ents",
                                    "GameData/Assets/Art/AnimationJSON"};
+// Of those, what the editor writes into.
+const std::string_view editorWrites[] = {"GameData/ShaderData", "GameData/levels.json", "GameData/Levels",
+                                         "GameData/Ents"};
 } // namespace
 
 std::string BodyJson(const std::string& name, float x, float y, bool dynamic)
@@ -71,11 +75,16 @@ gameHarness::gameHarness(const options& given) : settings(given)
     if (!settings.bundledGame)
         state->tree.Standard(settings.levels);
     const std::filesystem::path repository = POLVANE_SOURCE_DIR;
-    const auto link = [&repository](const char* path)
+    const auto link = [&repository, editor = settings.editor](const char* path)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         const std::filesystem::path target = std::filesystem::absolute(repository / path);
-        if (std::filesystem::is_directory(target))
+        // The editor saves levels, archetypes, the level list and the shader parameters:
+        // it gets copies, never the repository's files.
+        if (editor && std::find(std::begin(editorWrites), std::end(editorWrites), std::string_view(path)) !=
+                          std::end(editorWrites))
+            std::filesystem::copy(target, path, std::filesystem::copy_options::recursive);
+        else if (std::filesystem::is_directory(target))
             std::filesystem::create_directory_symlink(target, path);
         else
             std::filesystem::create_symlink(target, path);
@@ -221,6 +230,11 @@ void gameHarness::Tick(int count)
     }
 }
 
+void gameHarness::Pass(double seconds)
+{
+    state->clock.Advance(static_cast<int64_t>(seconds * 1e9));
+}
+
 void gameHarness::KeyDown(int64_t keyCode)
 {
     platform::PostWindowMessage({platform::WM_KEYDOWN, static_cast<uint64_t>(keyCode), 0});
@@ -280,6 +294,11 @@ entity* gameHarness::Find(const std::string& name, int space) const
 gameSystem& gameHarness::Game() const
 {
     return static_cast<gameSystem&>(*manager->GetSystem("gameSystem"));
+}
+
+levelEditorSystem& gameHarness::Editor() const
+{
+    return static_cast<levelEditorSystem&>(*manager->GetSystem("levelEditorSystem"));
 }
 
 soundSystem& gameHarness::Sound() const

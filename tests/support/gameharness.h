@@ -15,7 +15,8 @@
 // The GameData is a fresh working directory holding levels.json (the options' levels,
 // SplashScreen first), an empty file in every overlay folder and in each listed level's
 // folder, and links to the repository's shader programs, shader data, images and sound
-// banks. Tests write their level and archetype files before the first LoadLevel or
+// banks (with the editor, which saves into them, the shader data and the bundled game's
+// levels, archetypes and level list are copies). Tests write their level and archetype files before the first LoadLevel or
 // Start; later files are read on the next load that needs them.
 //
 // A tick is one main-loop iteration after 1/120 s of the fake clock: the game system then
@@ -26,6 +27,10 @@
 // one message per tick, and the pad through a fake pad reading. The window's focus is a
 // flag the test sets. Every Trace report is captured (with its level and category)
 // instead of being shown or logged.
+//
+// With the editor, each editor tick is one Dear ImGui frame on the harness's context,
+// drawn by ImGui's GL renderer on the graphics' offscreen context; Editor() reaches the
+// editor system, and Pass() lets editor time go by without the ticks.
 //
 // Harnesses may follow one another in one test binary; each restores the globals it set
 // (entities, spaces, level list, pause, input state, clock, pad, focus, editor option,
@@ -41,6 +46,7 @@
 #include <vector>
 
 class gameSystem;
+class levelEditorSystem;
 class soundSystem;
 struct ImGuiContext;
 
@@ -95,6 +101,9 @@ public:
 
     // `count` ticks.
     void Tick(int count = 1);
+    // Moves the fake clock on by that much without a tick: the next tick's systems see
+    // it as their step (a system's step holds at most about two seconds).
+    void Pass(double seconds);
 
     // Input, queued in order; each message is pumped on a later tick (one per tick).
     void KeyDown(int64_t keyCode);
@@ -123,6 +132,8 @@ public:
     systemManager& Manager() const { return *manager; }
     gameSystem& Game() const;
     soundSystem& Sound() const;
+    // The editor system (an editor harness only).
+    levelEditorSystem& Editor() const;
     // The current screen as the game sees it (the overlay while paused, else the level).
     std::string CurrentScreen() const;
 
