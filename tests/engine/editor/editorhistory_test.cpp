@@ -30,12 +30,7 @@ struct HistoryTest : ::testing::Test
         for (const char* name : {"box", "lamp"})
             game.Find(name)->SetComponent(probeKey, std::make_shared<probeComponent>());
     }
-    void Drain()
-    {
-        for (int i = 0; i < 32 && game.PendingInput() > 0; ++i)
-            game.Tick();
-        game.Tick();
-    }
+    void Drain() { editortest::Drain(game); }
     void Select(const std::string& name) { editor->selection = {static_cast<uint32_t>(ActiveIndex(*editor, name))}; }
     // A click in an empty part of the scene; the panel sets `value` while the button is down.
     void Click(std::optional<float> value)

@@ -33,6 +33,15 @@ inline std::string PlacedJson(const std::string& name, float x, const std::strin
            std::to_string(x) + R"(, "y": 0, "z": 0, "w": 0}, "scl": {"x": 1, "y": 1, "z": 1, "w": 1}, "rot": 0, "coordSystem": 0}})";
 }
 
+// Every queued window message pumped, one per tick, and one frame more in which the
+// editor sees the last of them.
+inline void Drain(gameharness::gameHarness& game)
+{
+    for (int i = 0; i < 32 && game.PendingInput() > 0; ++i)
+        game.Tick();
+    game.Tick();
+}
+
 inline std::string Read(const std::string& path)
 {
     return testsupport::ReadText(path);

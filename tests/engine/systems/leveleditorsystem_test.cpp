@@ -31,14 +31,7 @@ struct EditorSystemTest : ::testing::Test
         game.Write("GameData/Levels/Level/box.json", PlacedJson("box", 1));
         game.Write("GameData/Levels/Level/lamp.json", PlacedJson("lamp", 2));
     }
-    // Every queued message pumped, one per tick, and one frame more in which the editor
-    // sees the last of them.
-    void Drain()
-    {
-        for (int i = 0; i < 32 && game.PendingInput() > 0; ++i)
-            game.Tick();
-        game.Tick();
-    }
+    void Drain() { editortest::Drain(game); }
     float SavedX(const std::string& name)
     {
         const std::string text = Read("GameData/Levels/Level/" + name + ".json");
