@@ -17,6 +17,8 @@ add_library(polvane_editorpanels STATIC
     engine/editor/fieldlinessdpanel.cpp
     engine/editor/rendererpanel.cpp
     engine/editor/shaderdatapanellookup.cpp
+    engine/editor/particleemitterpanel.cpp
+    engine/editor/animationparticlespanel.cpp
 )
 target_link_libraries(polvane_editorpanels PUBLIC polvane_engine)
 
@@ -28,4 +30,5 @@ polvane_add_tests(polvane_editorpanels_tests
         tests/engine/editor/soundpanel_test.cpp
         tests/engine/editor/shaderdatapanels_test.cpp
         tests/engine/editor/rendererpanel_test.cpp
+        tests/engine/editor/particlepanels_test.cpp
     LIBS polvane_editorpanels)

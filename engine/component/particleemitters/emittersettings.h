@@ -36,4 +36,5 @@ struct emitterSettings
     bool isStartOnTrigger = false;            // starts stopped, waiting for a restart
     bool isInteractable = false;              // particles bounce off interactable polygons
     float particleRestitution = 1.0f;         // base bounce factor
+    bool markedForDeletion = false;           // set in the editor; not saved, and nothing removes it yet
 };

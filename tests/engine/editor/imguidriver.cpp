@@ -25,7 +25,7 @@ std::string assertionText;
 
 const char* const panelWindow = "Panels";
 constexpr float windowWidth = 700.0f, windowHeight = 2000.0f;
-constexpr int enterKey = 13, backspaceKey = 8;
+constexpr int enterKey = 13, backspaceKey = 8, selectAllKey = 'A';
 
 // The id that ImGui gives the item at `path` below `seed`.
 ImGuiID IdBelow(ImGuiID seed, const std::vector<imguitest::idPart>& path)
@@ -92,6 +92,7 @@ driver::driver(drawing d) : draw(std::move(d))
     io.DeltaTime = 0.5f;
     io.KeyMap[ImGuiKey_Enter] = enterKey;
     io.KeyMap[ImGuiKey_Backspace] = backspaceKey;
+    io.KeyMap[ImGuiKey_A] = selectAllKey;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -192,6 +193,12 @@ bool driver::Type(const std::vector<idPart>& path, const std::string& text)
     }
     Press(x, y, true);
     ImGuiIO& io = ImGui::GetIO();
+    // Whatever the field held is replaced.
+    io.KeyCtrl = true;
+    io.KeysDown[selectAllKey] = true;
+    Frame();
+    io.KeysDown[selectAllKey] = false;
+    io.KeyCtrl = false;
     for (const char c : text)
         io.AddInputCharacter(static_cast<unsigned int>(static_cast<unsigned char>(c)));
     Frame();

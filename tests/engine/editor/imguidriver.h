@@ -39,7 +39,8 @@ public:
     bool Click(const std::string& label) { return Click(std::vector<idPart>{label}); }
     // Clicks the item at `path` in the window of that name (a popup, a modal window).
     bool ClickIn(const std::string& window, const std::vector<idPart>& path);
-    // Ctrl+click on a drag or slider, then types `text` and Enter.
+    // Ctrl+click on a drag, slider or text field, then selects all, types `text` and
+    // presses Enter.
     bool Type(const std::vector<idPart>& path, const std::string& text);
     bool Type(const std::string& label, const std::string& text)
     {
