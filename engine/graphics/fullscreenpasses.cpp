@@ -158,6 +158,23 @@ void HueBlendInto(const char* targetName, const char* blend, const vector4& colo
 
 } // namespace
 
+void ApplyCombinationOntoBackBuffer()
+{
+    if (!BeginPass(ShadingType::TwoTextureCombiner))
+        return;
+    const std::shared_ptr<renderTargetContainer>* scene = renderTargetFactory.Find("warpEntityTextureRT");
+    gpu::RenderTargetView* views[2] = {scene && *scene ? (*scene)->renderTargetView.get() : nullptr,
+                                       backBufferView.get()};
+    d3dContext->OMSetRenderTargets(2, views, nullptr);
+    d3dContext->OMSetBlendState(nullptr, nullptr, 0xFFFFFFFFu);
+    UnbindPixelShaderResources();
+    gpu::ShaderResourceView* sources[2] = {TargetResource("nonWarpEntityTextureRT"),
+                                           TargetResource("bloomEntityRT")};
+    d3dContext->PSSetShaderResources(0, 2, sources);
+    DrawCoveringTriangle();
+    UnbindPixelShaderResources();
+}
+
 void ApplyPassThroughPass()
 {
     PassThrough("additive");

@@ -24,6 +24,10 @@ extern bool hueBlendActive;
 void ApplyWarpPass(postProcessingShaderHandler& pass);
 void ApplyTextureCombinationPass();
 void ApplyPassThroughPass();
+// The combination into warpEntityTextureRT and, as its second target, onto the back
+// buffer, blending off: what the combination followed by the pass-through of
+// warpEntityTextureRT onto a cleared back buffer gives, in one pass over the screen.
+void ApplyCombinationOntoBackBuffer();
 // The screen hue blend with the colour of the first instance and the named mode (index
 // 10 for a name not in the list).
 void DrawScreenHueBlend(const vector4& color, const std::string& hueBlendID);

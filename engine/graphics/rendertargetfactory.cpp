@@ -97,9 +97,9 @@ void RenderTargetFactory::Rebuild(uint32_t width, uint32_t height)
             target = CreateRenderTarget(target->format, target->clearColor, width, height);
 }
 
-void RenderTargetFactory::ClearTargets()
+void RenderTargetFactory::ClearTargets(const std::string& overwrittenWhole)
 {
     for (auto& [name, target] : registry)
-        if (target)
+        if (target && (overwrittenWhole.empty() || name != overwrittenWhole))
             target->Clear();
 }

@@ -44,7 +44,9 @@ public:
     void Rebuild(uint32_t width, uint32_t height);
 
     // Clears every target, in key order, skipping empty entries.
-    void ClearTargets();
+    // Clears every target but the one named `overwrittenWhole` (none when empty), which
+    // the caller's next pass writes whole.
+    void ClearTargets(const std::string& overwrittenWhole = {});
 };
 
 extern RenderTargetFactory renderTargetFactory;

@@ -72,6 +72,34 @@ bool EditorUiHovered()
     return ImGui::GetCurrentContext() && ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow);
 }
 
+// Passes that write neither magnet target, so that the field stays as cleared.
+bool LeavesTheFieldEmpty(const renderItem& item)
+{
+    if (!item.handler)
+        return true;
+    switch (item.handler->shadingType)
+    {
+    case ShadingType::Color:
+    case ShadingType::Texture:
+    case ShadingType::Text:
+    case ShadingType::Bloom: // the bloom chain's own targets only
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The back buffer can be the combination's second target: the same size as the scene.
+bool CombinationTargetsMatch()
+{
+    const std::shared_ptr<renderTargetContainer>* scene = renderTargetFactory.Find("warpEntityTextureRT");
+    if (!backBufferView || !scene || !*scene || !(*scene)->targetTexture || !backBufferView->GetResource())
+        return false;
+    const gpu::Texture2DDesc& a = (*scene)->targetTexture->GetDesc();
+    const gpu::Texture2DDesc& b = backBufferView->GetResource()->GetDesc();
+    return a.width == b.width && a.height == b.height;
+}
+
 bool IsNonZero(float v)
 {
     return v != 0.0f; // a NaN counts as non-zero
@@ -226,14 +254,22 @@ void graphicsSystem::Update()
         if (backBufferView && !finalPassCoversAll)
             d3dContext->ClearRenderTargetView(backBufferView.get(), black);
     }
-    renderTargetFactory.ClearTargets();
+    // With no field to warp by, the warp pass would add the warp items' picture unchanged
+    // onto the cleared non-warp target (which clears to the same colour): they are drawn
+    // there at once, and warpEntityTextureRT is first written, whole, by the combination.
+    const bool noField = std::all_of(warpItems.begin(), warpItems.end(), LeavesTheFieldEmpty);
+    renderTargetFactory.ClearTargets(noField ? "warpEntityTextureRT" : "");
     SetBloomContentBounds(targetRect{});
 
-    shaderFactory.SetEntityRenderTarget("warpEntityTextureRT");
-    DrawList(warpItems, true, seconds);
-    shaderFactory.RunPostProcessPass("Warp");
-
+    if (!noField)
+    {
+        shaderFactory.SetEntityRenderTarget("warpEntityTextureRT");
+        DrawList(warpItems, true, seconds);
+        shaderFactory.RunPostProcessPass("Warp");
+    }
     shaderFactory.SetEntityRenderTarget("nonWarpEntityTextureRT");
+    if (noField)
+        DrawList(warpItems, true, seconds);
     DrawList(nonWarpItems, true, seconds);
 
     shaderFactory.SetEntityRenderTarget("bloomEntityRT");
@@ -265,10 +301,11 @@ void graphicsSystem::Update()
     }
     SetBloomContentBounds(std::nullopt);
 
-    shaderFactory.RunPostProcessPass("TextureCombiner");
-
-    if (finalPassCoversAll)
+    if (!special.hueItem && CombinationTargetsMatch())
+        ApplyCombinationOntoBackBuffer();
+    else if (finalPassCoversAll)
     {
+        shaderFactory.RunPostProcessPass("TextureCombiner");
         const vector4 color = !special.hueItem                     ? vector4{}
                               : special.hueItem->instances.empty() ? special.hueItem->handler->color
                                                                    : special.hueItem->instances.front().color;
@@ -276,6 +313,7 @@ void graphicsSystem::Update()
     }
     else
     {
+        shaderFactory.RunPostProcessPass("TextureCombiner");
         const renderItem& hue = *special.hueItem;
         if (hue.renderer)
             hue.handler->Draw(*hue.renderer, hue.instances,

@@ -241,6 +241,27 @@ TEST_F(FullScreenPass, TheFinalPictureIsTheHueBlendAndPassThroughWithoutTheClear
     hueBlendActive = false;
 }
 
+TEST_F(FullScreenPass, TheCombinationOntoTheBackBufferIsTheCombinationAndPassThroughInOne)
+{
+    Fill("nonWarpEntityTextureRT", {0.25f, 0.5f, 0.125f, 1});
+    Fill("bloomEntityRT", {0.25f, 0.625f, 0.5f, 0});
+    const float none[4] = {0, 0, 0, 0};
+    const float old[4] = {0.9f, 0.1f, 0.4f, 0.7f};
+    context->ClearRenderTargetView(backBufferView.get(), none);
+    shaderFactory.RunPostProcessPass("TextureCombiner");
+    const std::vector<float> combined = ReadTarget("warpEntityTextureRT");
+    shaderFactory.RunPostProcessPass("PassThrough");
+    const std::vector<float> twoPasses = ReadBack();
+
+    Fill("warpEntityTextureRT", {0.5f, 0.5f, 0.5f, 0.5f});
+    context->ClearRenderTargetView(backBufferView.get(), old);
+    SetNamedBlendState("additive"); // whatever the last item left
+    ApplyCombinationOntoBackBuffer();
+    EXPECT_EQ(ReadTarget("warpEntityTextureRT"), combined);
+    EXPECT_EQ(ReadBack(), twoPasses);
+    EXPECT_TRUE(Near(At(twoPasses, 3, 5), {0.5f, 1, 0.625f, 1}, kTexelTolerance)) << "the sum, saturated";
+}
+
 TEST_F(FullScreenPass, PassThroughShowsTheHueTargetOnlyWhileAHueItemIsActive)
 {
     Fill("warpEntityTextureRT", {0.25f, 0, 0, 1});
