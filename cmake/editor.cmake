@@ -8,6 +8,24 @@ set(POLVANE_EDITOR_SOURCES
     engine/editor/imguibinding.cpp
     engine/editor/editorhistory.cpp
     engine/editor/editorwindows.cpp
+    engine/editor/combolist.cpp
+    engine/editor/collisiontablepanel.cpp
+    engine/editor/buttonpanel.cpp
+    engine/editor/cameraweightpanel.cpp
+    engine/editor/soundpanel.cpp
+    engine/editor/registrynames.cpp
+    engine/editor/texturepicker.cpp
+    engine/editor/shaderdatacommon.cpp
+    engine/editor/colorsdpanel.cpp
+    engine/editor/texturesdpanel.cpp
+    engine/editor/textsdpanel.cpp
+    engine/editor/huesdpanel.cpp
+    engine/editor/bloomsdpanel.cpp
+    engine/editor/magnetsdpanel.cpp
+    engine/editor/fieldlinessdpanel.cpp
+    engine/editor/rendererpanel.cpp
+    engine/editor/particleemitterpanel.cpp
+    engine/editor/animationparticlespanel.cpp
 )
 
 # The editor on the headless editor harness: its frame, shortcuts, camera, autosave and

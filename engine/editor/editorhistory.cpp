@@ -110,8 +110,9 @@ bool levelEditorSystem::Restore(const editorSnapshot& snapshot)
     if (oldName != e.name)
     {
         // The file follows the name back, unless the old name is another entity's now.
-        const bool shared = std::any_of(active.begin(), active.end(),
-                                        [&](const entity* other) { return other != &e && other->name == oldName; });
+        const bool shared =
+            std::any_of(active.begin(), active.end(),
+                        [&](const entity* other) { return other != &e && other->name == oldName; });
         if (!shared)
             DeleteLevelEntityFile(oldName);
         SaveEntityFile(e, levelEntityMode);

@@ -23,7 +23,8 @@ void levelEditorSystem::DrawMainMenuBar()
         {
             const LvlMngr& levels = LvlMngr::GetInstance();
             for (size_t i = 0; i < levels.levels.size(); ++i)
-                if (ImGui::MenuItem(levels.levels[i].c_str(), nullptr, static_cast<int32_t>(i) == levels.currentIndex))
+                if (ImGui::MenuItem(levels.levels[i].c_str(), nullptr,
+                                    static_cast<int32_t>(i) == levels.currentIndex))
                     open = levels.levels[i];
             ImGui::EndMenu();
         }

@@ -24,7 +24,8 @@ std::string CurrentScreen()
 
 bool IsSafeFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::string EntityFilePath(const std::string& name, int mode)

@@ -4,8 +4,8 @@
 #include "engine/windowglobals.h"
 #include "platform/window/clipboard.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <string>
@@ -38,17 +38,28 @@ bool StartImGuiBinding()
         return false;
 
     ImGuiIO& io = ImGui::GetIO();
-    const int map[][2] = {{ImGuiKey_Tab, vk::tab},          {ImGuiKey_LeftArrow, vk::left},
-                          {ImGuiKey_RightArrow, vk::right}, {ImGuiKey_UpArrow, vk::up},
-                          {ImGuiKey_DownArrow, vk::down},   {ImGuiKey_PageUp, vk::pageUp},
-                          {ImGuiKey_PageDown, vk::pageDown}, {ImGuiKey_Home, vk::home},
-                          {ImGuiKey_End, vk::end},          {ImGuiKey_Insert, vk::insert},
-                          {ImGuiKey_Delete, vk::del},       {ImGuiKey_Backspace, vk::backspace},
-                          {ImGuiKey_Space, vk::space},      {ImGuiKey_Enter, vk::enter},
-                          {ImGuiKey_Escape, vk::escape},    {ImGuiKey_KeyPadEnter, vk::enter},
-                          {ImGuiKey_A, 'A'},                {ImGuiKey_C, 'C'},
-                          {ImGuiKey_V, 'V'},                {ImGuiKey_X, 'X'},
-                          {ImGuiKey_Y, 'Y'},                {ImGuiKey_Z, 'Z'}};
+    const int map[][2] = {{ImGuiKey_Tab, vk::tab},
+                          {ImGuiKey_LeftArrow, vk::left},
+                          {ImGuiKey_RightArrow, vk::right},
+                          {ImGuiKey_UpArrow, vk::up},
+                          {ImGuiKey_DownArrow, vk::down},
+                          {ImGuiKey_PageUp, vk::pageUp},
+                          {ImGuiKey_PageDown, vk::pageDown},
+                          {ImGuiKey_Home, vk::home},
+                          {ImGuiKey_End, vk::end},
+                          {ImGuiKey_Insert, vk::insert},
+                          {ImGuiKey_Delete, vk::del},
+                          {ImGuiKey_Backspace, vk::backspace},
+                          {ImGuiKey_Space, vk::space},
+                          {ImGuiKey_Enter, vk::enter},
+                          {ImGuiKey_Escape, vk::escape},
+                          {ImGuiKey_KeyPadEnter, vk::enter},
+                          {ImGuiKey_A, 'A'},
+                          {ImGuiKey_C, 'C'},
+                          {ImGuiKey_V, 'V'},
+                          {ImGuiKey_X, 'X'},
+                          {ImGuiKey_Y, 'Y'},
+                          {ImGuiKey_Z, 'Z'}};
     for (const auto& entry : map)
         io.KeyMap[entry[0]] = entry[1];
     // The editor keeps no files of its own: no window layout is saved between runs.

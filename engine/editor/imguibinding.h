@@ -26,5 +26,8 @@ namespace vk
 inline constexpr int backspace = 8, tab = 9, enter = 13, shift = 16, control = 17, menu = 18, escape = 27,
                      space = 32, pageUp = 33, pageDown = 34, end = 35, home = 36, left = 37, up = 38,
                      right = 39, down = 40, insert = 45, del = 46, f5 = 116;
-inline constexpr int letter(char upper) { return upper; }
+inline constexpr int letter(char upper)
+{
+    return upper;
+}
 } // namespace vk

@@ -17,7 +17,8 @@ public:
     ObjPropertiesFactory();
 };
 
-class SDImguiPropertiesGenFactory : public factory<ShadingType, std::shared_ptr<shaderHandlerPropertiesGenerator>>
+class SDImguiPropertiesGenFactory
+    : public factory<ShadingType, std::shared_ptr<shaderHandlerPropertiesGenerator>>
 {
 public:
     // The panels of the entity shader passes, under their shading types.

@@ -1,6 +1,7 @@
 #include "engine/editor/rendererpanel.h"
 
 #include "engine/editor/combolist.h"
+#include "engine/editor/panelregistries.h"
 #include "engine/editor/registrynames.h"
 
 #include <imgui.h>
@@ -63,8 +64,8 @@ bool DrawRendererProperties(renderer& r, std::string prefix)
         ImGui::SameLine();
         if (ImGui::Button((prefix + "Remove" + number).c_str()))
             removal = type;
-        if (shaderHandlerPropertiesGenerator* panel = FindShaderDataPanel(handler->shadingType))
-            panel->Generate(handler, prefix);
+        if (const auto* panel = sDImguiPropertiesGenFactory.Find(handler->shadingType); panel && *panel)
+            (*panel)->Generate(handler, prefix);
     }
     if (removal)
     {

@@ -17,6 +17,3 @@ public:
 // inside an ID scope of its own. True when the renderer differs from what it was before
 // the call; a closed header draws nothing else and changes nothing.
 bool DrawRendererProperties(renderer& r, std::string prefix);
-
-// The shader-data panel of a pass type, or null for a type without one.
-shaderHandlerPropertiesGenerator* FindShaderDataPanel(ShadingType type);
