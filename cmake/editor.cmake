@@ -26,6 +26,7 @@ set(POLVANE_EDITOR_SOURCES
     engine/editor/rendererpanel.cpp
     engine/editor/particleemitterpanel.cpp
     engine/editor/animationparticlespanel.cpp
+    engine/editor/animationpanel.cpp
 )
 
 # The editor on the headless editor harness: its frame, shortcuts, camera, autosave and

@@ -7,4 +7,5 @@ polvane_add_tests(polvane_editorpanels_tests
         tests/engine/editor/shaderdatapanels_test.cpp
         tests/engine/editor/rendererpanel_test.cpp
         tests/engine/editor/particlepanels_test.cpp
+        tests/engine/editor/animationpanel_test.cpp
     LIBS polvane_engine)

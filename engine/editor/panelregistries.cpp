@@ -1,5 +1,6 @@
 #include "engine/editor/panelregistries.h"
 
+#include "engine/editor/animationpanel.h"
 #include "engine/editor/animationparticlespanel.h"
 #include "engine/editor/bloomsdpanel.h"
 #include "engine/editor/buttonpanel.h"
@@ -24,6 +25,7 @@ ObjPropertiesFactory::ObjPropertiesFactory()
 {
     Register("ct_transform", std::make_shared<transformPropertiesGenerator>());
     Register("ct_renderer", std::make_shared<rendererPropertiesGenerator>());
+    Register("ct_animation", std::make_shared<animationPropertiesGenerator>());
     Register("ct_sound", std::make_shared<soundPropertiesGenerator>());
     Register("ct_collision_table", std::make_shared<collisionTablePropertiesGenerator>());
     Register("ct_button", std::make_shared<buttonPropertiesGenerator>());

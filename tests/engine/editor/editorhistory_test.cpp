@@ -31,7 +31,10 @@ struct HistoryTest : ::testing::Test
             game.Find(name)->SetComponent(probeKey, std::make_shared<probeComponent>());
     }
     void Drain() { editortest::Drain(game); }
-    void Select(const std::string& name) { editor->selection = {static_cast<uint32_t>(ActiveIndex(*editor, name))}; }
+    void Select(const std::string& name)
+    {
+        editor->selection = {static_cast<uint32_t>(ActiveIndex(*editor, name))};
+    }
     // A click in an empty part of the scene; the panel sets `value` while the button is down.
     void Click(std::optional<float> value)
     {
@@ -82,7 +85,11 @@ TEST_F(HistoryTest, UndoAndRedoSequences)
          {{edit, 4, 4, 1, 1}, {undo, 0, 1, 0, 2}, {redo, 0, 1, 1, 1}, {redo, 0, 4, 2, 0}}},
         {"a click without a change records nothing", {{edit, 4, 4, 1, 1}, {noChange, 0, 4, 1, 1}}},
         {"an edit after undo starts a new redo history",
-         {{edit, 4, 4, 1, 1}, {edit, 6, 6, 2, 1}, {undo, 0, 4, 1, 2}, {edit, 9, 9, 2, 1}, {redo, 0, 9, 3, 0}}},
+         {{edit, 4, 4, 1, 1},
+          {edit, 6, 6, 2, 1},
+          {undo, 0, 4, 1, 2},
+          {edit, 9, 9, 2, 1},
+          {redo, 0, 9, 3, 0}}},
         {"empty stacks do nothing", {{undo, 0, 1, 0, 0}, {redo, 0, 1, 0, 0}}},
     };
     for (const auto& c : cases)
@@ -205,7 +212,8 @@ TEST_F(HistoryTest, DuplicateNames)
         SCOPED_TRACE(c.source);
         const std::string name = "Dup" + std::to_string(level++);
         for (size_t i = 0; i < c.level.size(); ++i)
-            game.Write("GameData/Levels/" + name + "/e" + std::to_string(i) + ".json", PlacedJson(c.level[i], 1));
+            game.Write("GameData/Levels/" + name + "/e" + std::to_string(i) + ".json",
+                       PlacedJson(c.level[i], 1));
         game.LoadLevel(name);
         entity* source = game.Find(c.source);
         ASSERT_NE(source, nullptr);

@@ -29,8 +29,9 @@ inline gameharness::options EditorOptions(std::vector<std::string> levels = {"Sp
 // An entity of that name with only a transform at x.
 inline std::string PlacedJson(const std::string& name, float x, const std::string& archetype = "")
 {
-    return R"({"name": ")" + name + R"(", "archetype": ")" + archetype + R"(", "ct_transform": {"pos": {"x": )" +
-           std::to_string(x) + R"(, "y": 0, "z": 0, "w": 0}, "scl": {"x": 1, "y": 1, "z": 1, "w": 1}, "rot": 0, "coordSystem": 0}})";
+    return R"({"name": ")" + name + R"(", "archetype": ")" + archetype +
+           R"(", "ct_transform": {"pos": {"x": )" + std::to_string(x) +
+           R"(, "y": 0, "z": 0, "w": 0}, "scl": {"x": 1, "y": 1, "z": 1, "w": 1}, "rot": 0, "coordSystem": 0}})";
 }
 
 // Every queued window message pumped, one per tick, and one frame more in which the

@@ -92,14 +92,16 @@ TEST_F(EntityFilesTest, WhilePausedTheOverlaysFolderIsWritten)
     const bool saved = SaveEntityFile(e, levelEntityMode);
     isPaused = false;
     ASSERT_TRUE(saved);
-    EXPECT_EQ(Read("GameData/Levels/Pause/Box.json"), "{\n    \"name\": \"Box\",\n    \"archetype\": \"\"\n}");
+    EXPECT_EQ(Read("GameData/Levels/Pause/Box.json"),
+              "{\n    \"name\": \"Box\",\n    \"archetype\": \"\"\n}");
     EXPECT_FALSE(fs::exists("GameData/Levels/Level/Box.json"));
 }
 
 TEST_F(EntityFilesTest, NamesThatAreNoSingleFileNameWriteAndRemoveNothing)
 {
     game.LoadLevel("Level");
-    const std::vector<std::string> refused = {"", ".", "..", "../../levels", "a/b", "a\\b", std::string("a\0b", 3)};
+    const std::vector<std::string> refused = {
+        "", ".", "..", "../../levels", "a/b", "a\\b", std::string("a\0b", 3)};
     for (const std::string& name : refused)
     {
         SCOPED_TRACE(name);
@@ -171,9 +173,10 @@ TEST_F(EntityFilesTest, SaveAllWritesTheWarpParametersAndEveryEntityAndRestartsT
     EXPECT_TRUE(editor.SaveAll());
     warpParameters = kept;
     EXPECT_EQ(editor.autosaveTimer, 0.0f);
-    EXPECT_EQ(Read("GameData/ShaderData/warpShader"), "{\n    \"warpDistance\": 0.5,\n    \"warpThickness\": 2.0,\n"
-                                                      "    \"warpColorStrength\": 0.25,\n    \"minColorValue\": 0.125,\n"
-                                                      "    \"maxColorValue\": 0.75\n}");
+    EXPECT_EQ(Read("GameData/ShaderData/warpShader"),
+              "{\n    \"warpDistance\": 0.5,\n    \"warpThickness\": 2.0,\n"
+              "    \"warpColorStrength\": 0.25,\n    \"minColorValue\": 0.125,\n"
+              "    \"maxColorValue\": 0.75\n}");
     EXPECT_NE(Read("GameData/Levels/Level/b.json").find("\"x\": 6.0"), std::string::npos);
     EXPECT_TRUE(fs::exists("GameData/Levels/Level/a.json"));
 }
@@ -214,7 +217,8 @@ TEST_F(EntityFilesTest, ASavedLevelLoadsBackAndSavesToTheSameText)
     for (const auto& entry : fs::directory_iterator(repository / "GameData/Ents"))
         game.Write("GameData/Ents/" + entry.path().filename().string(), testsupport::ReadText(entry.path()));
     for (const auto& entry : fs::directory_iterator(repository / "GameData/Levels/New_Vexo_Level1"))
-        game.Write("GameData/Levels/Level/" + entry.path().filename().string(), testsupport::ReadText(entry.path()));
+        game.Write("GameData/Levels/Level/" + entry.path().filename().string(),
+                   testsupport::ReadText(entry.path()));
     game.LoadLevel("Level", 1);
     const size_t count = game.Editor().GetActiveEntities().size();
     ASSERT_GT(count, 3u);

@@ -183,10 +183,10 @@ bool driver::ClickIn(const std::string& window, const std::vector<idPart>& path)
     return true;
 }
 
-bool driver::Type(const std::vector<idPart>& path, const std::string& text)
+bool driver::Type(const std::vector<idPart>& path, const std::string& text, const std::string& window)
 {
     float x = 0, y = 0;
-    if (!Find(panelWindow, path, &x, &y))
+    if (!Find(window, path, &x, &y))
     {
         ADD_FAILURE() << "no item to type into";
         return false;
@@ -209,9 +209,10 @@ bool driver::Type(const std::vector<idPart>& path, const std::string& text)
     return true;
 }
 
-bool driver::Pick(const std::vector<idPart>& combo, int index, const std::string& entry)
+bool driver::Pick(const std::vector<idPart>& combo, int index, const std::string& entry,
+                  const std::string& window)
 {
-    if (!Click(combo))
+    if (!ClickIn(window, combo))
         return false;
     Frame();
     float x = 0, y = 0;

@@ -41,13 +41,14 @@ public:
     bool ClickIn(const std::string& window, const std::vector<idPart>& path);
     // Ctrl+click on a drag, slider or text field, then selects all, types `text` and
     // presses Enter.
-    bool Type(const std::vector<idPart>& path, const std::string& text);
+    bool Type(const std::vector<idPart>& path, const std::string& text, const std::string& window = "Panels");
     bool Type(const std::string& label, const std::string& text)
     {
         return Type(std::vector<idPart>{label}, text);
     }
     // Opens the combo and picks its entry `index`, labelled `entry`.
-    bool Pick(const std::vector<idPart>& combo, int index, const std::string& entry);
+    bool Pick(const std::vector<idPart>& combo, int index, const std::string& entry,
+              const std::string& window = "Panels");
     bool Pick(const std::string& combo, int index, const std::string& entry)
     {
         return Pick(std::vector<idPart>{combo}, index, entry);

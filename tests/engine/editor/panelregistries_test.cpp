@@ -72,7 +72,8 @@ TEST(TransformPanelTest, OnlyAChangeOfPlacementCounts)
     {
         bool open;
         int coordSystem;
-    } cases[] = {{false, coordinateSystem::World}, {true, coordinateSystem::World}, {true, coordinateSystem::Screen}};
+    } cases[] = {
+        {false, coordinateSystem::World}, {true, coordinateSystem::World}, {true, coordinateSystem::Screen}};
     for (const auto& c : cases)
     {
         t->coordSystem = c.coordSystem;
