@@ -4,6 +4,8 @@
 set(POLVANE_EDITOR_SOURCES
     engine/editor/panelregistries.cpp
     engine/editor/transformpanel.cpp
+    engine/editor/parentpanel.cpp
+    engine/editor/physicspanel.cpp
     engine/editor/entityfiles.cpp
     engine/editor/imguibinding.cpp
     engine/editor/editorhistory.cpp

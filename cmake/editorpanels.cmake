@@ -8,4 +8,5 @@ polvane_add_tests(polvane_editorpanels_tests
         tests/engine/editor/rendererpanel_test.cpp
         tests/engine/editor/particlepanels_test.cpp
         tests/engine/editor/animationpanel_test.cpp
+        tests/engine/editor/placementpanels_test.cpp
     LIBS polvane_engine)

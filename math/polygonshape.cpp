@@ -106,6 +106,9 @@ void circle::CopyFrom(const shape& other)
     scaledRadius = c->scaledRadius;
     shapeType = c->GetType();
     offset = c->GetOffset();
+    // The offset and radius were derived from the other's model transform: without it
+    // a save would write a placement that is not the one in use.
+    modelTransform = c->modelTransform;
 }
 
 float circle::Area() const

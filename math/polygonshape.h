@@ -64,7 +64,7 @@ public:
     // Re-derives the offset and scaledRadius after radius or modelTransform changed.
     void RefreshFromModel();
 
-    // Copies radius, scaledRadius, the type and the offset; the model transform stays.
+    // Copies radius, scaledRadius, the type, the offset and the model transform they came from.
     void CopyFrom(const shape& other) override;
     float Area() const override;           // pi x scaledRadius^2
     vector4 Centroid() const override;     // (0, 0, 0, 0)

@@ -10,7 +10,9 @@
 #include "engine/editor/fieldlinessdpanel.h"
 #include "engine/editor/huesdpanel.h"
 #include "engine/editor/magnetsdpanel.h"
+#include "engine/editor/parentpanel.h"
 #include "engine/editor/particleemitterpanel.h"
+#include "engine/editor/physicspanel.h"
 #include "engine/editor/rendererpanel.h"
 #include "engine/editor/soundpanel.h"
 #include "engine/editor/textsdpanel.h"
@@ -32,6 +34,8 @@ ObjPropertiesFactory::ObjPropertiesFactory()
     Register("ct_particleEmitters", std::make_shared<particleEmitterPropertiesGenerator>());
     Register("ct_animationParticles", std::make_shared<animationParticlesPropertiesGenerator>());
     Register("ct_cameraWeight", std::make_shared<cameraWeightGenerator>());
+    Register("ct_parent", std::make_shared<parentPropertiesGenerator>());
+    Register("ct_physics", std::make_shared<physicsPropertiesGenerator>());
 }
 
 SDImguiPropertiesGenFactory::SDImguiPropertiesGenFactory()

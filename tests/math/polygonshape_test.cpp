@@ -181,7 +181,7 @@ TEST(Circle, ScaledRadiusAndOffsetComeFromTheModelTransform)
     ExpectEqual4(placed.Centroid(), {0, 0, 0, 0}, "centroid");
 }
 
-TEST(Circle, CopyFromTakesRadiiAndOffsetButNotTheModelTransform)
+TEST(Circle, CopyFromTakesRadiiOffsetAndTheModelTransformTheyCameFrom)
 {
     transform model;
     model.position = {4, 5, 0, 0};
@@ -192,6 +192,8 @@ TEST(Circle, CopyFromTakesRadiiAndOffsetButNotTheModelTransform)
     EXPECT_FLOAT_EQ(target.radius, 3.0f);
     EXPECT_FLOAT_EQ(target.scaledRadius, 3.0f);
     ExpectEqual4(target.offset, {4, 5, 0, 0}, "offset");
-    ExpectEqual4(target.modelTransform.position, {0, 0, 0, 0}, "model position stays");
-    EXPECT_EQ(target.modelTransform.scale.x, 1.0f);
+    ExpectEqual4(target.modelTransform.position, {4, 5, 0, 0}, "model position");
+    EXPECT_EQ(target.modelTransform.scale.x, 2.0f);
+    target.RefreshFromModel();
+    EXPECT_FLOAT_EQ(target.scaledRadius, 3.0f) << "the copy re-derives what it was given";
 }

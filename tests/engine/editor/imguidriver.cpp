@@ -126,7 +126,7 @@ bool driver::Find(const std::string& windowName, const std::vector<idPart>& path
     // Only as far down as the window's content reached in the last frame.
     const float height =
         std::min(size.y, window->ContentSize.y + 2.0f * ImGui::GetStyle().WindowPadding.y + 40.0f);
-    for (float column : {0.02f, 0.3f, 0.45f, 0.7f, 0.8f, 0.9f})
+    for (float column : {0.02f, 0.15f, 0.2f, 0.3f, 0.45f, 0.7f, 0.8f, 0.9f})
         for (float row = 1.0f; row < height && !asserted; row += 3.0f)
         {
             io.MousePos = ImVec2(from.x + column * size.x, from.y + row);
