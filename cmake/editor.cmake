@@ -29,6 +29,8 @@ set(POLVANE_EDITOR_SOURCES
     engine/editor/particleemitterpanel.cpp
     engine/editor/animationparticlespanel.cpp
     engine/editor/animationpanel.cpp
+    engine/editor/behavioreditors.cpp
+    engine/editor/behaviorspanel.cpp
 )
 
 # The editor on the headless editor harness: its frame, shortcuts, camera, autosave and

@@ -9,4 +9,5 @@ polvane_add_tests(polvane_editorpanels_tests
         tests/engine/editor/particlepanels_test.cpp
         tests/engine/editor/animationpanel_test.cpp
         tests/engine/editor/placementpanels_test.cpp
+        tests/engine/editor/behaviorspanel_test.cpp
     LIBS polvane_engine)

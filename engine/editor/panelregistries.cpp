@@ -2,6 +2,7 @@
 
 #include "engine/editor/animationpanel.h"
 #include "engine/editor/animationparticlespanel.h"
+#include "engine/editor/behaviorspanel.h"
 #include "engine/editor/bloomsdpanel.h"
 #include "engine/editor/buttonpanel.h"
 #include "engine/editor/cameraweightpanel.h"
@@ -28,6 +29,7 @@ ObjPropertiesFactory::ObjPropertiesFactory()
     Register("ct_transform", std::make_shared<transformPropertiesGenerator>());
     Register("ct_renderer", std::make_shared<rendererPropertiesGenerator>());
     Register("ct_animation", std::make_shared<animationPropertiesGenerator>());
+    Register("ct_behavior_bundle", std::make_shared<behaviorsPropertiesGenerator>());
     Register("ct_sound", std::make_shared<soundPropertiesGenerator>());
     Register("ct_collision_table", std::make_shared<collisionTablePropertiesGenerator>());
     Register("ct_button", std::make_shared<buttonPropertiesGenerator>());
