@@ -2,6 +2,8 @@
 // to its way out, its summary showing what was picked up; and from the first screen
 // through the title screens and the main menu into the first level, once on the
 // keyboard and once on the pad.
+#include "engine/component/physics/physics.h"
+#include "engine/component/physics/rigidbody.h"
 #include "engine/component/renderer/renderer.h"
 #include "engine/component/transform/transform.h"
 #include "engine/entitylists.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,10 @@ namespace
 
 using gameharness::gameHarness;
 namespace vk = platform::vk;
+
+// A key, or the left mouse button (at the window's top right corner, so the aim is ahead
+// of the player and up).
+constexpr int64_t mouseLeft = -1;
 
 struct press
 {
@@ -35,10 +43,13 @@ struct run
     const char* arrival;   // the screen the way out leads to
     int ticks;             // at most
     std::vector<press> input;
+    int pole = 0;          // a pole the player must take on the way (0: none asked)
+    bool throws = false;   // whether the negative disc must leave the arm on the way
 };
 
-// Holds D from the start; each jump is the jump key pressed for a few ticks.
-std::vector<press> RunRight(std::initializer_list<int> jumps)
+// Holds D from the start; each jump is the jump key pressed for a few ticks; then the
+// other presses, in order of their ticks.
+std::vector<press> RunRight(std::initializer_list<int> jumps, std::initializer_list<press> more = {})
 {
     std::vector<press> input = {{0, 'D', true}};
     for (int at : jumps)
@@ -46,7 +57,32 @@ std::vector<press> RunRight(std::initializer_list<int> jumps)
         input.push_back({at, vk::Space, true});
         input.push_back({at + 12, vk::Space, false});
     }
+    input.insert(input.end(), more.begin(), more.end());
+    std::stable_sort(input.begin(), input.end(), [](const press& a, const press& b) { return a.tick < b.tick; });
     return input;
+}
+
+const transform* TransformOf(const char* name)
+{
+    entity* e = FindEntityByName(name, 0);
+    return e ? e->Get<transform>(ct::transform) : nullptr;
+}
+
+int PlayerPole()
+{
+    entity* player = FindEntityByName("player", 0);
+    const physics* p = player ? player->Get<physics>(ct::physics) : nullptr;
+    return p ? p->rigidBody->magneticPole : 0;
+}
+
+// How far the negative disc is from the player.
+float DiscDistance()
+{
+    const transform* player = TransformOf("player");
+    const transform* disc = TransformOf("negDisc");
+    if (!player || !disc)
+        return 0.0f;
+    return std::hypot(disc->position.x - player->position.x, disc->position.y - player->position.y);
 }
 
 gameharness::options Bundled()
@@ -82,15 +118,31 @@ TEST_P(StoryRun, ReachesTheWayOutWithEveryCollectible)
     const run& r = GetParam();
     gameHarness game(Bundled());
     game.LoadLevel(r.level, 0);
+    game.MouseMove(63, 0);
     size_t next = 0;
     std::string last;
+    bool poleTaken = false;
+    float farthestDisc = 0.0f;
     int tick = 0;
     for (; tick < r.ticks && game.CurrentScreen() == r.level; ++tick)
     {
         for (; next < r.input.size() && r.input[next].tick == tick; ++next)
-            r.input[next].down ? game.KeyDown(r.input[next].key) : game.KeyUp(r.input[next].key);
+        {
+            const press& p = r.input[next];
+            if (p.key == mouseLeft)
+                game.MouseButton(0, p.down);
+            else
+                p.down ? game.KeyDown(p.key) : game.KeyUp(p.key);
+        }
         last = PlayerPlace();
+        poleTaken = poleTaken || (r.pole != 0 && PlayerPole() == r.pole);
+        farthestDisc = std::max(farthestDisc, DiscDistance());
         game.Tick();
+    }
+    EXPECT_TRUE(r.pole == 0 || poleTaken) << "the player never took the pole " << r.pole;
+    if (r.throws)
+    {
+        EXPECT_GT(farthestDisc, 2.0f) << "the disc was not thrown";
     }
     // The new level is read on the worker thread: a few ticks to settle on it.
     game.Tick(30);
@@ -104,8 +156,13 @@ TEST_P(StoryRun, ReachesTheWayOutWithEveryCollectible)
 
 INSTANTIATE_TEST_SUITE_P(BundledGame, StoryRun,
                          testing::Values(run{"New_Vexo_Level1", "LevelTransition", 1800, RunRight({200, 485, 643})},
-                                         run{"New_Vexo_Level2", "LevelTransition", 1800, RunRight({400})},
-                                         run{"New_Vexo_Level3", "LevelTransition", 1800, RunRight({420})},
+                                         // The armour first, then blue under the magnets.
+                                         run{"New_Vexo_Level2", "LevelTransition", 1800,
+                                             RunRight({400}, {{230, 'E', true}, {330, 'E', false}}), -1},
+                                         // A disc thrown up ahead at the wall on the way.
+                                         run{"New_Vexo_Level3", "LevelTransition", 1800,
+                                             RunRight({420}, {{60, mouseLeft, true}, {90, mouseLeft, false}}), 0,
+                                             true},
                                          run{"Vexo_EndGameLvl", "GameWon", 1800, RunRight({162, 381})}),
                          [](const testing::TestParamInfo<run>& info) { return std::string(info.param.level); });
 
