@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,12 @@ float SummaryAlpha(const gameHarness& game, const std::string& name)
     return it == r->shaders.end() ? -1.0f : it->second->color.w;
 }
 
+// Named by their level in test listings (not by their bytes).
+void PrintTo(const run& r, std::ostream* os)
+{
+    *os << r.level;
+}
+
 class StoryRun : public testing::TestWithParam<run>
 {
 };
@@ -173,6 +180,11 @@ struct menuWay
     const char* name;
     bool pad;
 };
+
+void PrintTo(const menuWay& w, std::ostream* os)
+{
+    *os << w.name;
+}
 
 class MenuRun : public testing::TestWithParam<menuWay>
 {
