@@ -9,6 +9,7 @@ set(POLVANE_EDITOR_SOURCES
     engine/editor/entityfiles.cpp
     engine/editor/imguibinding.cpp
     engine/editor/editorhistory.cpp
+    engine/editor/editorgizmo.cpp
     engine/editor/editorwindows.cpp
     engine/editor/combolist.cpp
     engine/editor/collisiontablepanel.cpp
@@ -41,5 +42,6 @@ polvane_add_tests(polvane_editor_tests
         tests/engine/editor/entityfiles_test.cpp
         tests/engine/editor/editorhistory_test.cpp
         tests/engine/editor/panelregistries_test.cpp
+        tests/engine/editor/editorgizmo_test.cpp
     LIBS polvane_gameharness)
 target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -94,6 +94,11 @@ void levelEditorSystem::Update()
         SaveAll();
 
     UpdateCamera();
+    if (ImGui::GetIO().MouseDoubleClicked[0])
+    {
+        const ImVec2 m = ImGui::GetIO().MousePos;
+        PickEntity({m.x, m.y, 0, 0}, KeyDown(vk::control));
+    }
     Paste();
 
     const std::vector<entity*> active = GetActiveEntities();
@@ -109,6 +114,7 @@ void levelEditorSystem::DrawSelectionOutlines(entity& primary)
     if (!t)
         return;
     Broadcast(std::make_shared<messageDrawWireframe>(t));
+    UpdateGizmo();
     if (std::shared_ptr<component> body = primary.GetComponent("ct_physics"))
         for (const auto& m : physicsDebugDraw().BuildDrawMessages(t, body, debugDrawKeys))
             Broadcast(m);
@@ -190,9 +196,9 @@ bool levelEditorSystem::SaveLevel()
         return true;
     LvlMngr& levels = LvlMngr::GetInstance();
     Trace(0,
-          "The level \"" + (isPaused ? levels.currentOverlay : levels.currentLevel) + "\" was not saved whole: " +
-              std::to_string(failed) + " of " + std::to_string(total) + " entity files were not written (" +
-              firstFailure + ")",
+          "The level \"" + (isPaused ? levels.currentOverlay : levels.currentLevel) +
+              "\" was not saved whole: " + std::to_string(failed) + " of " + std::to_string(total) +
+              " entity files were not written (" + firstFailure + ")",
           kCategory);
     return false;
 }
@@ -233,8 +239,10 @@ bool levelEditorSystem::ReceiveMessage(const std::shared_ptr<message>& m)
         if (!SaveLevel())
             return false;
         LvlMngr& levels = LvlMngr::GetInstance();
-        const bool listed = levels.currentIndex >= 0 && static_cast<size_t>(levels.currentIndex) < levels.levels.size();
-        manager->ChangeLevel(listed ? levels.levels[static_cast<size_t>(levels.currentIndex)] : levels.currentLevel);
+        const bool listed =
+            levels.currentIndex >= 0 && static_cast<size_t>(levels.currentIndex) < levels.levels.size();
+        manager->ChangeLevel(listed ? levels.levels[static_cast<size_t>(levels.currentIndex)]
+                                    : levels.currentLevel);
         selection.clear();
         cameraTarget = {0, 0, 0, 0};
         manager->requestedList = 0;

@@ -75,6 +75,19 @@ public:
     // A deep copy named after the source with the next counter, added to space 0.
     void DuplicateEntity(const entity& source);
 
+    // Selects among the entities whose mesh lies under the client pixel: the nearest is
+    // added (additive or nothing selected), or the primary steps to the next entity under
+    // the cursor; nothing under it changes nothing.
+    void PickEntity(const vector4& point, bool additive);
+    // The gizmo's handles for the active entity at that index.
+    void DrawGizmo(uint32_t index);
+    // Draws the primary's gizmo, grabs a handle on a press outside the editor windows,
+    // duplicates the selection once per Shift-drag, and drags the selection.
+    void UpdateGizmo();
+    // Moves the position to the cursor minus the offset along the grabbed axis, snapped
+    // to halves while Ctrl is down.
+    void DragSelection(vector4& position, const vector4& offset, int32_t coordSystem);
+
     // The primary selected entity, or null when nothing valid is selected.
     entity* Primary() const;
 
