@@ -45,3 +45,8 @@ polvane_add_tests(polvane_editor_tests
         tests/engine/editor/editorgizmo_test.cpp
     LIBS polvane_gameharness)
 target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The real program with --editor under a virtual X display: it draws, and closing it saves.
+add_test(NAME polvane_editor_run
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/systems/run-editor.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
+set_tests_properties(polvane_editor_run PROPERTIES TIMEOUT 180)

@@ -1,6 +1,7 @@
 // The editor system in the headless editor: its frame over real ImGui frames drawn by the
 // GL renderer, the shortcuts and the camera from scripted window messages, the autosave
 // under the fake clock, and F5 between editing and playing.
+#include "engine/component/sound/sound.h"
 #include "engine/editor/imguibinding.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/postprocesspasses.h"
@@ -324,4 +325,23 @@ TEST_F(EditorSystemTest, ClosingWhilePlayingSavesNothing)
     game.Get<transform>("box", "ct_transform")->position.x = -9.0f;
     game.Editor().Shutdown();
     EXPECT_EQ(SavedX("box"), 1.0f);
+}
+
+TEST_F(EditorSystemTest, ALevelLeftInTheEditorLetsGoOfItsSounds)
+{
+    game.Write("GameData/Ents/LevelAmbience.json",
+               testsupport::ReadText(fs::path(POLVANE_SOURCE_DIR) / "GameData/Ents/LevelAmbience.json"));
+    game.Write("GameData/Levels/Level/wind.json", R"({"name": "wind", "archetype": "LevelAmbience"})");
+    game.LoadLevel("Level", 1);
+    const sound* wind = game.Get<sound>("wind", "ct_sound");
+    ASSERT_NE(wind, nullptr);
+    const soundEventInstance instance = wind->GetEventInstance("event:/ambience/level_wind");
+    ASSERT_TRUE(instance.isValid()) << "the sound system makes instances in the editor too";
+    // Left in the editor: handed back, and gone once the sound engine next steps (in play).
+    game.LoadLevel("SplashScreen", 1);
+    game.KeyDown(vk::f5);
+    Drain();
+    game.Tick(120);
+    ASSERT_EQ(game.Manager().activeList, 0);
+    EXPECT_FALSE(instance.isValid());
 }
