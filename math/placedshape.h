@@ -20,6 +20,14 @@ struct placedShape
     // shapeKind::Circle or shapeKind::Polygon; Bare for a body that can touch nothing
     // (a transform that is not finite, a polygon the narrow phase cannot use).
     int32_t kind = shapeKind::Bare;
+
+    // Every point the narrow phase could report a contact for lies inside this box. It is
+    // padded by a little more than the narrow phase's rounding, so that a pair whose boxes
+    // are apart could not touch even through rounding. Unset (`bounded` false) when a
+    // bound is not finite. (Kept next to the kind: the pair search reads these alone.)
+    bool bounded = false;
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+
     vector4 position{0, 0, 0, 0}; // the entity position
 
     // Polygon: one entry per vertex, and one per face (face i runs from vertex i to i + 1).
@@ -31,13 +39,6 @@ struct placedShape
     // Circle.
     vector4 centre{0, 0, 0, 0}; // the offset placed under the entity transform
     float radius = 0.0f;        // the contact radius
-
-    // Every point the narrow phase could report a contact for lies inside this box. It is
-    // padded by a little more than the narrow phase's rounding, so that a pair whose boxes
-    // are apart could not touch even through rounding. Unset (`bounded` false) when a
-    // bound is not finite.
-    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-    bool bounded = false;
 };
 
 // The arrays placed polygons point into, kept from step to step so that placing a scene

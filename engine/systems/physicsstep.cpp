@@ -236,31 +236,39 @@ bool physicsStep::PlaceBody(body& b)
                            t.scale.x,    t.scale.y,    t.scale.z,    t.scale.w};
     // The local geometry the shape is placed from, of which placement reads x and y: a
     // polygon's vertex count, vertices and normals; a circle's offset and scaled radius.
-    std::vector<float>& g = b.placedGeometry;
+    float* g = b.geometrySize <= cInlineGeometry ? b.geometry : b.moreGeometry.data();
     bool same = b.placedValid && SameBits(from, b.placedFrom, 9);
     if (b.shapePolygon)
     {
         const std::vector<vector4>& v = b.shapePolygon->vertices;
         const std::vector<vector4>& n = b.shapePolygon->normals;
-        same = same && g.size() == 1 + 2 * (v.size() + n.size()) && g[0] == static_cast<float>(v.size()) &&
-               SameXY(v, g.data() + 1) && SameXY(n, g.data() + 1 + 2 * v.size());
+        const size_t size = 1 + 2 * (v.size() + n.size());
+        same = same && b.geometrySize == size && g[0] == static_cast<float>(v.size()) && SameXY(v, g + 1) &&
+               SameXY(n, g + 1 + 2 * v.size());
         if (!same)
         {
-            g.assign(1, static_cast<float>(v.size()));
+            b.geometrySize = static_cast<uint32_t>(size);
+            if (size > cInlineGeometry)
+                b.moreGeometry.resize(size);
+            g = size <= cInlineGeometry ? b.geometry : b.moreGeometry.data();
+            *g++ = static_cast<float>(v.size());
             for (const std::vector<vector4>* list : {&v, &n})
                 for (const vector4& p : *list)
                 {
-                    g.push_back(p.x);
-                    g.push_back(p.y);
+                    *g++ = p.x;
+                    *g++ = p.y;
                 }
         }
     }
     else if (b.shapeCircle)
     {
         const float c[3] = {b.shapeCircle->offset.x, b.shapeCircle->offset.y, b.shapeCircle->scaledRadius};
-        same = same && g.size() == 3 && SameBits(c, g.data(), 3);
+        same = same && b.geometrySize == 3 && SameBits(c, g, 3);
         if (!same)
-            g.assign(c, c + 3);
+        {
+            b.geometrySize = 3;
+            std::memcpy(b.geometry, c, sizeof c);
+        }
     }
     if (same)
         return false;

@@ -87,20 +87,22 @@ public:
     counts lastCounts;
 
 private:
+    // The most floats of local geometry a body keeps in place: a box's vertex count, its
+    // four vertices and four normals, x and y each.
+    static constexpr size_t cInlineGeometry = 17;
+
     // The state of one body in the pair loop and the solver. Bodies are kept from step to
     // step: an entry is taken over while its entity still holds the very same transform,
     // physics component, rigid body and collider, and built afresh otherwise.
     struct body
     {
+        // Read at every step, kept together at the front.
         entity* owner = nullptr;
         transform* t = nullptr;
         rigidBody* rigid = nullptr;
         collider* shapeCollider = nullptr;
-        // Held so that none of them can be freed and another made at its address while
-        // the entry is kept: an entry that matches its entity's pointers is its entity's.
-        std::shared_ptr<component> heldTransform, heldPhysics;
-        std::shared_ptr<rigidBody> heldRigid;
-        std::shared_ptr<collider> heldCollider;
+        const polygon* shapePolygon = nullptr;
+        const circle* shapeCircle = nullptr;
         // The entity's own shared pointers, copied only into a contact or magnet record.
         const std::shared_ptr<component>* transformSlot = nullptr;
         const std::shared_ptr<rigidBody>* rigidSlot = nullptr;
@@ -109,18 +111,26 @@ private:
         bool ghost = false;
         bool magnetTested = false;
         bool magnetInRange = false;
-        const polygon* shapePolygon = nullptr;
-        const circle* shapeCircle = nullptr;
 
         // The shape as placed at the last step that placed it, and what it was placed from:
         // the transform's position, rotation and scale and the shape's local geometry, bit
         // for bit. Whoever moves, turns, scales or reshapes the body, by whatever means, the
-        // next step sees the difference and places it again.
-        placedShape placed;
-        placedShapeStore store;
+        // next step sees the difference and places it again. The geometry of a box or a
+        // circle fits here; a larger polygon's goes on the heap.
         bool placedValid = false;
+        uint32_t geometrySize = 0;
         float placedFrom[9]{};
-        std::vector<float> placedGeometry;
+        float geometry[cInlineGeometry]{};
+
+        // Held so that none of them can be freed and another made at its address while
+        // the entry is kept: an entry that matches its entity's pointers is its entity's.
+        std::shared_ptr<component> heldTransform, heldPhysics;
+        std::shared_ptr<rigidBody> heldRigid;
+        std::shared_ptr<collider> heldCollider;
+
+        placedShape placed;
+        std::vector<float> moreGeometry;
+        placedShapeStore store;
     };
 
     void GatherAndPlace(std::span<entity* const> entities, float dt);

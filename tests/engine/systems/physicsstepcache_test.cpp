@@ -8,6 +8,7 @@
 #include "engine/systems/physicsstep.h"
 #include "tests/engine/systems/physicssteptestsupport.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +69,11 @@ std::vector<bodyRecipe> Scene()
     return all;
 }
 
+colliderPolygon& PolygonOf(entity& e)
+{
+    return static_cast<colliderPolygon&>(*e.Get<physics>(ct::physics)->collider);
+}
+
 // The scene, its step and what the step announced, by entity name.
 struct run
 {
@@ -78,6 +84,13 @@ struct run
             owned.push_back(physicstest::MakeBody(r));
             list.push_back(owned.back().get());
         }
+        // One block a hexagon: more corners than a box.
+        polygon hexagon;
+        std::vector<vector4> corners;
+        for (int k = 0; k < 6; ++k)
+            corners.push_back({0.5f * std::cos(k * 1.0471976f), 0.5f * std::sin(k * 1.0471976f), 0, 0});
+        hexagon.SetVertices(corners);
+        PolygonOf(Named("block5")).SetShape(hexagon);
     }
 
     void Step()
@@ -113,10 +126,6 @@ struct run
     std::string announced;
 };
 
-colliderPolygon& PolygonOf(entity& e)
-{
-    return static_cast<colliderPolygon&>(*e.Get<physics>(ct::physics)->collider);
-}
 } // namespace
 
 TEST(PhysicsStepCache, AnEditBetweenStepsIsSeenAsAFreshStepWouldSeeIt)
@@ -144,6 +153,13 @@ TEST(PhysicsStepCache, AnEditBetweenStepsIsSeenAsAFreshStepWouldSeeIt)
              const vector4 corners[3] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 0, 0}, {0, 0.5f, 0, 0}};
              narrow.SetVertices(corners);
              PolygonOf(r.Named("block1")).SetShape(narrow);
+         }},
+        {"move a hexagon's vertices in place",
+         [](run& r)
+         {
+             polygon& p = PolygonOf(r.Named("block5")).polygonShape;
+             for (vector4& v : p.vertices)
+                 v.y += 0.25f;
          }},
         {"move a block's vertices in place",
          [](run& r)
