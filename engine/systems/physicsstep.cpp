@@ -16,57 +16,50 @@ namespace
 {
 constexpr int cSolverPasses = 20;
 
-// A component key that the entity's map compares with its keys inline, byte by byte as
-// std::string compares (unsigned bytes, then length): every body is looked up twice per
-// step, and keys are a dozen bytes long.
-struct componentKey
-{
-    std::string_view text;
-};
+// Looked up with their lengths known, so that no comparison has to measure them.
+constexpr std::string_view cTransformKey = ct::transform;
+constexpr std::string_view cPhysicsKey = ct::physics;
 
-bool KeyLess(std::string_view a, std::string_view b)
+// The bits of x and y, of z and w, of one float: compared as words, a NaN matches only
+// the very same NaN.
+uint64_t XY(const vector4& v)
 {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-    return a.size() < b.size();
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v.x, sizeof bits);
+    return bits;
 }
 
-[[maybe_unused]] bool operator<(const std::string& stored, componentKey k)
+uint64_t ZW(const vector4& v)
 {
-    return KeyLess(stored, k.text);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v.z, sizeof bits);
+    return bits;
 }
 
-[[maybe_unused]] bool operator<(componentKey k, const std::string& stored)
+uint64_t Bits(float f)
 {
-    return KeyLess(k.text, stored);
+    return std::bit_cast<uint32_t>(f);
 }
 
-constexpr componentKey cTransformKey{ct::transform};
-constexpr componentKey cPhysicsKey{ct::physics};
-
-// The `count` floats are the same bit for bit (a NaN matches only the same NaN).
-bool SameBits(const float* a, const float* b, size_t count)
+bool SameWords(const uint64_t* a, const uint64_t* b, size_t count)
 {
-    uint32_t differ = 0;
+    uint64_t differ = 0;
     for (size_t k = 0; k < count; ++k)
-        differ |= std::bit_cast<uint32_t>(a[k]) ^ std::bit_cast<uint32_t>(b[k]);
+        differ |= a[k] ^ b[k];
     return differ == 0;
 }
 
-// x and y of every entry are the floats at `xy`, bit for bit.
-bool SameXY(const std::vector<vector4>& v, const float* xy)
+// x and y of every entry are the words at `xy`.
+bool SameXY(const std::vector<vector4>& v, const uint64_t* xy)
 {
-    uint32_t differ = 0;
+    uint64_t differ = 0;
     for (size_t k = 0; k < v.size(); ++k)
-        differ |= (std::bit_cast<uint32_t>(v[k].x) ^ std::bit_cast<uint32_t>(xy[2 * k])) |
-                  (std::bit_cast<uint32_t>(v[k].y) ^ std::bit_cast<uint32_t>(xy[2 * k + 1]));
+        differ |= XY(v[k]) ^ xy[k];
     return differ == 0;
 }
 
 // The component under `key`, and the entity's shared pointer to it.
-const std::shared_ptr<component>* Slot(entity& e, componentKey key)
+const std::shared_ptr<component>* Slot(entity& e, std::string_view key)
 {
     const auto found = e.components.find(key);
     return found == e.components.end() || !found->second ? nullptr : &found->second;
@@ -232,41 +225,37 @@ void physicsStep::Build(body& b, entity& e, const std::shared_ptr<component>& tr
 bool physicsStep::PlaceBody(body& b)
 {
     const transform& t = *b.t;
-    const float from[9] = {t.position.x, t.position.y, t.position.z, t.position.w, t.rotation,
-                           t.scale.x,    t.scale.y,    t.scale.z,    t.scale.w};
+    const uint64_t from[5] = {XY(t.position), ZW(t.position), XY(t.scale), ZW(t.scale), Bits(t.rotation)};
     // The local geometry the shape is placed from, of which placement reads x and y: a
     // polygon's vertex count, vertices and normals; a circle's offset and scaled radius.
-    float* g = b.geometrySize <= cInlineGeometry ? b.geometry : b.moreGeometry.data();
-    bool same = b.placedValid && SameBits(from, b.placedFrom, 9);
+    uint64_t* g = b.geometrySize <= cInlineGeometry ? b.geometry : b.moreGeometry.data();
+    bool same = b.placedValid && SameWords(from, b.placedFrom, 5);
     if (b.shapePolygon)
     {
         const std::vector<vector4>& v = b.shapePolygon->vertices;
         const std::vector<vector4>& n = b.shapePolygon->normals;
-        const size_t size = 1 + 2 * (v.size() + n.size());
-        same = same && b.geometrySize == size && g[0] == static_cast<float>(v.size()) && SameXY(v, g + 1) &&
-               SameXY(n, g + 1 + 2 * v.size());
+        const size_t size = 1 + v.size() + n.size();
+        same = same && b.geometrySize == size && g[0] == v.size() && SameXY(v, g + 1) && SameXY(n, g + 1 + v.size());
         if (!same)
         {
             b.geometrySize = static_cast<uint32_t>(size);
             if (size > cInlineGeometry)
                 b.moreGeometry.resize(size);
             g = size <= cInlineGeometry ? b.geometry : b.moreGeometry.data();
-            *g++ = static_cast<float>(v.size());
-            for (const std::vector<vector4>* list : {&v, &n})
-                for (const vector4& p : *list)
-                {
-                    *g++ = p.x;
-                    *g++ = p.y;
-                }
+            *g++ = v.size();
+            for (const vector4& p : v)
+                *g++ = XY(p);
+            for (const vector4& p : n)
+                *g++ = XY(p);
         }
     }
     else if (b.shapeCircle)
     {
-        const float c[3] = {b.shapeCircle->offset.x, b.shapeCircle->offset.y, b.shapeCircle->scaledRadius};
-        same = same && b.geometrySize == 3 && SameBits(c, g, 3);
+        const uint64_t c[2] = {XY(b.shapeCircle->offset), Bits(b.shapeCircle->scaledRadius)};
+        same = same && b.geometrySize == 2 && SameWords(c, g, 2);
         if (!same)
         {
-            b.geometrySize = 3;
+            b.geometrySize = 2;
             std::memcpy(b.geometry, c, sizeof c);
         }
     }

@@ -87,9 +87,9 @@ public:
     counts lastCounts;
 
 private:
-    // The most floats of local geometry a body keeps in place: a box's vertex count, its
-    // four vertices and four normals, x and y each.
-    static constexpr size_t cInlineGeometry = 17;
+    // The most words of local geometry a body keeps in place: a box's vertex count, and
+    // x and y of its four vertices and four normals.
+    static constexpr size_t cInlineGeometry = 9;
 
     // The state of one body in the pair loop and the solver. Bodies are kept from step to
     // step: an entry is taken over while its entity still holds the very same transform,
@@ -119,8 +119,8 @@ private:
         // circle fits here; a larger polygon's goes on the heap.
         bool placedValid = false;
         uint32_t geometrySize = 0;
-        float placedFrom[9]{};
-        float geometry[cInlineGeometry]{};
+        uint64_t placedFrom[5]{};
+        uint64_t geometry[cInlineGeometry]{};
 
         // Held so that none of them can be freed and another made at its address while
         // the entry is kept: an entry that matches its entity's pointers is its entity's.
@@ -129,7 +129,7 @@ private:
         std::shared_ptr<collider> heldCollider;
 
         placedShape placed;
-        std::vector<float> moreGeometry;
+        std::vector<uint64_t> moreGeometry;
         placedShapeStore store;
     };
 
