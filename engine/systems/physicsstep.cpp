@@ -119,6 +119,16 @@ void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
     {
         if (!e)
             continue;
+        // What a kept entry a few places on will read, fetched while this one works.
+        if (count + 4 < bodies_.size())
+        {
+            const body& ahead = bodies_[count + 4];
+            for (const void* part : {static_cast<const void*>(ahead.owner), static_cast<const void*>(ahead.t),
+                                     static_cast<const void*>(ahead.rigid),
+                                     static_cast<const void*>(ahead.physicsPart),
+                                     static_cast<const void*>(ahead.shapeCollider)})
+                __builtin_prefetch(part);
+        }
         const std::shared_ptr<component>* transformSlot = Slot(*e, cTransformKey);
         const std::shared_ptr<component>* physicsSlot = Slot(*e, cPhysicsKey);
         if (!transformSlot || !physicsSlot)
@@ -136,7 +146,7 @@ void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
 
         body& b = bodies_[count];
         b.transformSlot = transformSlot;
-        b.rigidSlot = &static_cast<const physics*>(b.heldPhysics.get())->rigidBody;
+        b.rigidSlot = &b.physicsPart->rigidBody;
         b.ghost = b.shapeCollider->isGhost;
         b.isPlayer = e->archetype.size() == 6 && e->archetype == "player";
         b.playerSound = b.isPlayer ? e->FindComponent(ct::sound) : nullptr;
@@ -195,11 +205,10 @@ void physicsStep::SetView(size_t i, bool placedAgain)
 bool physicsStep::TakeOver(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
                            const std::shared_ptr<component>& physicsSlot)
 {
-    if (b.owner != &e || b.heldTransform != transformSlot || b.heldPhysics != physicsSlot)
+    if (b.owner != &e || b.transformPart != transformSlot.get() || b.physicsPart != physicsSlot.get())
         return false;
     // The held physics component is the entity's, so it can be read.
-    const auto& p = static_cast<const physics&>(*b.heldPhysics);
-    return p.rigidBody == b.heldRigid && p.collider == b.heldCollider;
+    return b.physicsPart->rigidBody.get() == b.rigid && b.physicsPart->collider.get() == b.shapeCollider;
 }
 
 void physicsStep::Build(body& b, entity& e, const std::shared_ptr<component>& transformSlot,
@@ -207,6 +216,8 @@ void physicsStep::Build(body& b, entity& e, const std::shared_ptr<component>& tr
 {
     const auto& p = static_cast<const physics&>(*physicsSlot);
     b.owner = &e;
+    b.transformPart = transformSlot.get();
+    b.physicsPart = &p;
     b.heldTransform = transformSlot;
     b.heldPhysics = physicsSlot;
     b.heldRigid = p.rigidBody;

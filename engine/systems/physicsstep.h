@@ -24,6 +24,7 @@
 class collider;
 class component;
 class entity;
+class physics;
 class rigidBody;
 class transform;
 
@@ -96,8 +97,11 @@ private:
     // physics component, rigid body and collider, and built afresh otherwise.
     struct body
     {
-        // Read at every step, kept together at the front.
+        // Read at every step, kept together at the front. The entity's components this
+        // entry was built from, compared with the entity's own at every step.
         entity* owner = nullptr;
+        const component* transformPart = nullptr;
+        const physics* physicsPart = nullptr;
         transform* t = nullptr;
         rigidBody* rigid = nullptr;
         collider* shapeCollider = nullptr;
@@ -122,8 +126,9 @@ private:
         uint64_t placedFrom[5]{};
         uint64_t geometry[cInlineGeometry]{};
 
-        // Held so that none of them can be freed and another made at its address while
-        // the entry is kept: an entry that matches its entity's pointers is its entity's.
+        // Held so that none of the parts above can be freed and another made at its address
+        // while the entry is kept: an entry that matches its entity's pointers is its
+        // entity's.
         std::shared_ptr<component> heldTransform, heldPhysics;
         std::shared_ptr<rigidBody> heldRigid;
         std::shared_ptr<collider> heldCollider;
