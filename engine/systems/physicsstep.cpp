@@ -119,15 +119,33 @@ void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
     {
         if (!e)
             continue;
-        // What a kept entry a few places on will read, fetched while this one works.
-        if (count + 4 < bodies_.size())
+        // What a kept entry a few places on will read, fetched while this one works: its
+        // parts eight places on, and what they point to (the map's outer nodes, where a
+        // small map keeps its keys, and the polygon's lists) four places on.
+        if (count + 8 < bodies_.size())
         {
-            const body& ahead = bodies_[count + 4];
+            const body& ahead = bodies_[count + 8];
             for (const void* part : {static_cast<const void*>(ahead.owner), static_cast<const void*>(ahead.t),
                                      static_cast<const void*>(ahead.rigid),
                                      static_cast<const void*>(ahead.physicsPart),
-                                     static_cast<const void*>(ahead.shapeCollider)})
+                                     static_cast<const void*>(ahead.shapeCollider),
+                                     static_cast<const void*>(ahead.shapePolygon)})
                 __builtin_prefetch(part);
+        }
+        if (count + 4 < bodies_.size())
+        {
+            const body& ahead = bodies_[count + 4];
+            const componentMap& map = ahead.owner->components;
+            if (!map.empty())
+            {
+                __builtin_prefetch(&*map.begin());
+                __builtin_prefetch(&*map.rbegin());
+            }
+            if (ahead.shapePolygon)
+            {
+                __builtin_prefetch(ahead.shapePolygon->vertices.data());
+                __builtin_prefetch(ahead.shapePolygon->normals.data());
+            }
         }
         const std::shared_ptr<component>* transformSlot = Slot(*e, cTransformKey);
         const std::shared_ptr<component>* physicsSlot = Slot(*e, cPhysicsKey);
