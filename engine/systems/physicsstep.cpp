@@ -120,8 +120,8 @@ void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
         if (!e)
             continue;
         // What a kept entry a few places on will read, fetched while this one works: its
-        // parts eight places on, and what they point to (the map's outer nodes, where a
-        // small map keeps its keys, and the polygon's lists) four places on.
+        // parts eight places on, and its polygon's lists four places on. (Only what the
+        // entry holds is followed: its entity may be gone since the last step.)
         if (count + 8 < bodies_.size())
         {
             const body& ahead = bodies_[count + 8];
@@ -135,12 +135,6 @@ void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
         if (count + 4 < bodies_.size())
         {
             const body& ahead = bodies_[count + 4];
-            const componentMap& map = ahead.owner->components;
-            if (!map.empty())
-            {
-                __builtin_prefetch(&*map.begin());
-                __builtin_prefetch(&*map.rbegin());
-            }
             if (ahead.shapePolygon)
             {
                 __builtin_prefetch(ahead.shapePolygon->vertices.data());

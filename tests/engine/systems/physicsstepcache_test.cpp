@@ -270,3 +270,37 @@ TEST(PhysicsStepCache, AnEntityListedTwiceAndTwoSharingATransformStepAsTheyAlway
         w.Step();
     EXPECT_EQ(Checksum(w.list), 11917066711956179651ull);
 }
+
+TEST(PhysicsStepCache, EntitiesFreedBetweenStepsAreNeverReadAgain)
+{
+    // A level unloaded and another loaded between two steps: the kept entries of the
+    // first level's entities must not be followed into freed memory (the sanitizer runs
+    // catch a read), and the new level steps as under a fresh step.
+    run kept(true), fresh(false);
+    for (int k = 0; k < 30; ++k)
+    {
+        kept.Step();
+        fresh.Step();
+    }
+    for (run* r : {&kept, &fresh})
+    {
+        r->list.clear();
+        r->owned.clear();
+        for (int k = 0; k < 12; ++k)
+        {
+            bodyRecipe box;
+            box.name = "new" + std::to_string(k);
+            box.position = {k * 1.5f, 0.5f * k, 0, 0};
+            box.isStatic = k % 3 == 0;
+            r->owned.push_back(physicstest::MakeBody(box));
+            r->list.push_back(r->owned.back().get());
+        }
+    }
+    for (int k = 0; k < 60; ++k)
+    {
+        kept.Step();
+        fresh.Step();
+    }
+    EXPECT_EQ(Checksum(kept.list), Checksum(fresh.list));
+    EXPECT_EQ(kept.announced, fresh.announced);
+}
