@@ -16,8 +16,8 @@
 // SplashScreen first), an empty file in every overlay folder and in each listed level's
 // folder, and links to the repository's shader programs, shader data, images and sound
 // banks (with the editor, which saves into them, the shader data and the bundled game's
-// levels, archetypes and level list are copies). Tests write their level and archetype files before the first LoadLevel or
-// Start; later files are read on the next load that needs them.
+// levels, archetypes and level list are copies). Tests write their level and archetype files before the first
+// LoadLevel or Start; later files are read on the next load that needs them.
 //
 // A tick is one main-loop iteration after 1/120 s of the fake clock: the game system then
 // steps once (the graphics and sound systems every other tick, at 60 Hz). An iteration

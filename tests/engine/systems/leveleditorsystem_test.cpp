@@ -152,8 +152,9 @@ TEST_F(EditorSystemTest, ArrowKeysMoveTheCameraTargetOneAxisAtATime)
         std::vector<int> keys;
         float dx, dy;
     } cases[] = {
-        {{vk::left}, -1, 0}, {{vk::left, vk::right}, -1, 0}, {{vk::up, vk::right}, 1, 0},
-        {{vk::up, vk::down}, 0, 1}, {{vk::down}, 0, -1},
+        {{vk::left}, -1, 0},         {{vk::left, vk::right}, -1, 0},
+        {{vk::up, vk::right}, 1, 0}, {{vk::up, vk::down}, 0, 1},
+        {{vk::down}, 0, -1},
     };
     for (const auto& c : cases)
     {
