@@ -11,6 +11,7 @@ set(POLVANE_EDITOR_SOURCES
     engine/editor/editorhistory.cpp
     engine/editor/editorgizmo.cpp
     engine/editor/editorwindows.cpp
+    engine/editor/editoractions.cpp
     engine/editor/combolist.cpp
     engine/editor/collisiontablepanel.cpp
     engine/editor/buttonpanel.cpp
@@ -43,6 +44,7 @@ polvane_add_tests(polvane_editor_tests
         tests/engine/editor/editorhistory_test.cpp
         tests/engine/editor/panelregistries_test.cpp
         tests/engine/editor/editorgizmo_test.cpp
+        tests/engine/editor/editordialogs_test.cpp
     LIBS polvane_gameharness)
 target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

@@ -4,8 +4,7 @@
 #include <map>
 #include <vector>
 
-template <typename K, typename V>
-class factory
+template <typename K, typename V> class factory
 {
 public:
     using map_type = std::map<K, V>;
@@ -38,6 +37,9 @@ public:
     }
 
     const map_type& Entries() const { return registry; }
+
+    // Drops the entry under `key`, if any.
+    void Erase(const K& key) { registry.erase(key); }
 
     // Registries that hold GPU or sound objects are emptied explicitly at shutdown, while
     // the context that owns those objects still exists.

@@ -60,6 +60,40 @@ public:
     void DrawSelectedEntityWindow();
     void DrawDialogs();
     void DrawShaderGlobalsWindow();
+    void DrawAddComponentMenu(entity& e);
+    void DrawNewLevelDialog();
+    void DrawDeleteLevelPrompt();
+    void DrawDeleteLevelConfirmation();
+    void DrawNewEntityDialog();
+    void DrawArchetypeEditor();
+    void DrawNewArchetypeDialog();
+
+    // The dialogs' actions. A name that is empty, cannot name a file, or is already an
+    // entity of the level (or a listed level, or an archetype) is refused and reported.
+    // New level: the level saved, its folder made, listed after the others, opened.
+    bool CreateLevel(const std::string& name);
+    // Drops the first listed level of that name; the folder stays, and the current index
+    // keeps naming the loaded level (none when that one went).
+    void DeleteLevel(const std::string& name);
+    // An entity made from the archetype at the camera target, selected and added to the
+    // level; an empty name or an unknown archetype does nothing.
+    bool CreateEntity(const std::string& name, const std::string& archetype);
+    // The new level file is written before the old one is removed; a failed write keeps
+    // the old name.
+    bool RenameEntity(entity& e, const std::string& name);
+    // The level file removed, the entity out of every active system, the selection empty.
+    void DeleteEntity(entity& e);
+    // A default component of a type with a panel that the entity lacks; systems are not
+    // told until the next load.
+    bool AddComponent(entity& e, const std::string& key);
+    // The component removed and every active system re-tests the entity.
+    void RemoveComponentOf(entity& e, const std::string& key);
+    // An empty archetype registered and written as "<name>_ARCH".
+    bool CreateArchetype(const std::string& name);
+    // The archetype's file removed and its template forgotten.
+    void DeleteArchetype(const std::string& name);
+    // Whether an active entity other than `except` has a name of the same file.
+    bool NameTaken(const std::string& name, const entity* except) const;
 
     // The shader parameters and every active entity's level file; the autosave timer
     // restarts. One report for the whole operation when anything was not written.
@@ -105,6 +139,16 @@ public:
     bool shaderGlobalsOpen = false;
     bool newArchetypeOpen = false;
     std::string levelToDelete;
+    // What the dialogs hold between frames.
+    std::string newEntityName = "NewEntity";
+    std::string newLevelName = "newLevelName";
+    std::string newArchetypeName = "NewEntityArchytype";
+    int newEntityArchetypeIndex = -1;
+    int archetypeEditorIndex = 1;
+    int deleteLevelIndex = -1;
+    // The selected entity's name as typed; taken from the entity while not being edited.
+    std::string nameEdit;
+    bool nameEditActive = false;
     vector4 cameraTarget{0, 0, 0, 0};
     float autosaveMinutes = 5.0f;
     float autosaveTimer = 0.0f;
