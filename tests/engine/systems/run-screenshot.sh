@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on a copy of the bundled GameData under a virtual X display: once it
-# has drawn for a few seconds, a screenshot of the screen is taken with ImageMagick's
+# has drawn its first frames, a screenshot of the screen is taken with ImageMagick's
 # import and must show the level's picture, not a blank or black screen. The PNG is kept
 # at the given path for a person to look at.
 # The program always starts on SplashScreen; to show another bundled level, the copy's
@@ -53,9 +53,17 @@ program=$1; shot=$2; work=$3
 "$program" >"$work/output.log" 2>&1 &
 pid=$!
 echo "$pid" > "$work/pid"
-sleep 6
-kill -0 "$pid" 2>/dev/null || { echo "the program ended early" > "$work/failure"; exit 1; }
-import -window root "$shot" 2>>"$work/output.log" || echo "import failed" > "$work/failure"
+# A loaded machine (a sanitizer build among many tests) may take long over its first frames:
+# the screen is shot every second from the third on, until it shows more than a blank, for
+# at most half a minute.
+for second in $(seq 1 30); do
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended early" > "$work/failure"; exit 1; }
+    [ "$second" -ge 3 ] || continue
+    import -window root "$shot" 2>>"$work/output.log" || { echo "import failed" > "$work/failure"; break; }
+    colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
+    [ "$colours" -ge 16 ] && break
+done
 kill -TERM "$pid"
 wait "$pid"
 echo $? > "$work/exit"
