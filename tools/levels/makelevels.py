@@ -26,6 +26,9 @@ for file in os.listdir(ENTS):
         ARCHETYPES[doc["archetype"]] = doc
 
 
+COMPARED = ("ct_renderer",)
+
+
 def merge(base, patch):
     for key, value in patch.items():
         if isinstance(value, dict) and isinstance(base.get(key), dict):
@@ -54,6 +57,12 @@ class Level:
         if sy is not None:
             transform["scl"]["y"] = sy
         doc["ct_transform"] = transform
+        # What an editor save writes of an unchanged entity: each component that differs
+        # from its archetype's. Only the renderer's comparison can find a level's copy
+        # equal (the others have none, or, as the physics, see the placed collider).
+        for key, value in template.items():
+            if key.startswith("ct_") and key not in COMPARED and key not in doc and key not in components:
+                doc[key] = copy.deepcopy(value)
         for key, patch in components.items():
             doc[key] = merge(copy.deepcopy(template.get(key, {})), patch)
         self.entities[name] = doc
@@ -66,8 +75,10 @@ def texture(tex, **more):
 
 def text_renderer(text, size=0.08, color=None):
     # The glyphs' step closes in with the size, as the label archetype's does at 0.08.
-    r = {"scale": {"x": size, "y": size},
-         "TextShaderData": {"text": text, "characterWidth": -0.4 * size, "lineHeight": 0.25 * size}}
+    # A label's own draw order (in front of panels) also makes its renderer one that an
+    # editor save keeps: the renderers' comparison does not look at the text.
+    r = {"scale": {"x": size, "y": size}, "drawOrder": 1,
+         "TextShaderData": {"text": text, "characterWidth": -0.4 * size, "lineHeight": 0.25 * size, "drawOrder": 1}}
     if color:
         r["TextShaderData"]["color"] = color
     return r

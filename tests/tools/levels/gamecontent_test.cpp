@@ -9,7 +9,9 @@
 #include "engine/component/button/button.h"
 #include "engine/component/collisiontable/collisiontable.h"
 #include "engine/component/transform/transform.h"
+#include "engine/entarchetypefactory.h"
 #include "engine/entitylists.h"
+#include "engine/jsonfile.h"
 #include "engine/levelloader.h"
 #include "engine/lvlmngr.h"
 #include "engine/systemmanagerlevels.h"
@@ -21,6 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +183,47 @@ TEST(BundledGame, PauseAndItsOverlaysRunOverAStoryLevelWithoutAnError)
     game.Tick(300);
     EXPECT_EQ(game.CurrentScreen(), "OptionsMenu");
     EXPECT_EQ(LevelZeroReports(game), std::vector<std::string>{});
+}
+
+// What the editor saves of an unchanged level entity is every component that differs from
+// its archetype's (or that the archetype lacks), in the writers' form: so each level file
+// must hold exactly those, or a save of an unchanged level would change its files.
+TEST(BundledGame, EachLevelFileHoldsExactlyTheComponentsAnEditorSaveWrites)
+{
+    gameHarness game(Bundled());
+    game.Start();
+    std::vector<std::string> folders = LvlMngr::GetInstance().levels;
+    for (int space = 1; space < spaceCount; ++space)
+        folders.push_back(overlayFolders[space]);
+    for (const std::string& folder : folders)
+    {
+        const std::string path = "GameData/Levels/" + folder;
+        // Every bundled entity file is named after its entity.
+        for (const std::unique_ptr<entity>& e : ReadEntitiesFromDirectory(path))
+        {
+            const std::string file = path + "/" + e->name + ".json";
+            SCOPED_TRACE(file);
+            rapidjson::Document document;
+            ASSERT_EQ(ReadJsonFile(file, document), JsonFileStatus::Ok);
+            std::set<std::string> stored;
+            for (const auto& member : document.GetObject())
+                if (std::string key = member.name.GetString(); key != "name" && key != "archetype")
+                    stored.insert(key);
+            std::set<std::string> saved;
+            for (const std::string& key : e->GetComponentTypes())
+            {
+                std::shared_ptr<component> own = e->GetComponent(key);
+                std::shared_ptr<component> original;
+                {
+                    std::lock_guard<std::recursive_mutex> hold(entArcheTypeFactory.Lock());
+                    original = entArcheTypeFactory.Get(e->archetype).GetComponent(key);
+                }
+                if (own && (!original || own->Differs(*original)))
+                    saved.insert(key);
+            }
+            EXPECT_EQ(stored, saved);
+        }
+    }
 }
 
 } // namespace
