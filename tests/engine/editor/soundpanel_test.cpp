@@ -10,6 +10,8 @@
 
 namespace
 {
+const std::vector<std::string> paths = {"event:/a", "event:/b", "event:/c"};
+
 // The paths the "All Event IDs" combo offers, put back afterwards.
 class eventNames
 {
@@ -26,13 +28,18 @@ private:
 
 struct soundPanelUnderTest
 {
+    // A sound holding these events.
+    explicit soundPanelUnderTest(const std::vector<std::string>& events = {})
+    {
+        for (const auto& path : events)
+            s->AddEvent(path, false);
+    }
     soundPropertiesGenerator panel;
     std::shared_ptr<sound> s = std::make_shared<sound>();
     bool answered = false;
     imguitest::driver ui{[this] { answered = panel.Generate(s) || answered; }};
 };
 
-const std::vector<std::string> paths = {"event:/a", "event:/b", "event:/c"};
 } // namespace
 
 TEST(SoundPanelTest, ChosenEventsAreAddedOnceAndNeverReportedAsAChange)
@@ -59,9 +66,7 @@ TEST(SoundPanelTest, ChosenEventsAreAddedOnceAndNeverReportedAsAChange)
 
 TEST(SoundPanelTest, TheSelectedEventsStartAndVolumeReachTheFile)
 {
-    soundPanelUnderTest p;
-    for (const auto& path : paths)
-        p.s->AddEvent(path, false);
+    soundPanelUnderTest p(paths);
     ASSERT_TRUE(p.ui.Click("Sound"));
     ASSERT_TRUE(p.ui.PickRow("Current Sound Events", 1, "event:/b"));
     ASSERT_TRUE(p.ui.Click("Start"));
@@ -88,9 +93,7 @@ TEST(SoundPanelTest, TheSelectedEventsStartAndVolumeReachTheFile)
 
 TEST(SoundPanelTest, DeletingKeepsTheRowNumberUntilItIsPastTheEnd)
 {
-    soundPanelUnderTest p;
-    for (const auto& path : paths)
-        p.s->AddEvent(path, false);
+    soundPanelUnderTest p(paths);
     ASSERT_TRUE(p.ui.Click("Sound"));
     ASSERT_TRUE(p.ui.PickRow("Current Sound Events", 1, "event:/b"));
     ASSERT_TRUE(p.ui.Click("Delete Selected Event"));
@@ -107,9 +110,7 @@ TEST(SoundPanelTest, DeletingKeepsTheRowNumberUntilItIsPastTheEnd)
     EXPECT_EQ(p.s->events.size(), 1u);
 
     // The row is shared: another sound with enough events shows its own event there.
-    soundPanelUnderTest other;
-    for (const auto& path : paths)
-        other.s->AddEvent(path, false);
+    soundPanelUnderTest other(paths);
     ASSERT_TRUE(other.ui.Click("Sound"));
     ASSERT_TRUE(other.ui.Shows("Start"));
     EXPECT_FALSE(p.answered || other.answered);
