@@ -52,3 +52,11 @@ target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CM
 add_test(NAME polvane_editor_run
     COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/systems/run-editor.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
 set_tests_properties(polvane_editor_run PROPERTIES TIMEOUT 180)
+
+# The real program with --editor under a virtual X display, driven by real mouse and keys:
+# an entity dragged with the gizmo and saved, F5 to play and back; screenshots kept as
+# artefacts.
+add_test(NAME polvane_editor_e2e
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/editor/run-editor-e2e.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR}
+            ${CMAKE_BINARY_DIR}/artefacts/editor)
+set_tests_properties(polvane_editor_e2e PROPERTIES TIMEOUT 240)

@@ -275,3 +275,18 @@ TEST_F(EditorDialogsTest, EveryDialogIsDrawnOverAFullEntity)
         EXPECT_NE(ImGui::FindWindowByName(title), nullptr) << title;
     EXPECT_TRUE(game.ErrorTexts().empty());
 }
+
+TEST_F(EditorDialogsTest, BackFromPlayingTheEditorListsTheLevelAgain)
+{
+    for (int press = 0; press < 2; ++press)
+    {
+        game.KeyDown(vk::f5);
+        Drain(game);
+        game.KeyUp(vk::f5);
+        Drain(game);
+        game.Tick(2);
+    }
+    EXPECT_EQ(game.Manager().activeList, 1);
+    EXPECT_TRUE(Active("box"));
+    EXPECT_TRUE(Active("lamp"));
+}
