@@ -53,6 +53,14 @@ bool IsSaveTemporary(const std::string& name)
 
 std::string ResolveDataPath(const std::string& path)
 {
+    // Most paths name their file with the right case: one look answers them, where the
+    // walk below would look at every folder on the way (a level load reads many files).
+    // Only a path already in the walk's own form (no backslash, no doubled or final
+    // separator) is answered so, so both ways give the same text.
+    if (!path.empty() && path.find('\\') == std::string::npos && path.find("//") == std::string::npos &&
+        path.back() != '/' && Exists(path))
+        return path;
+
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= path.size())

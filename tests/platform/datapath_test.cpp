@@ -22,6 +22,10 @@ TEST(ResolveDataPath, MatchesFoldersCaseInsensitivelyAndCollapsesSeparators)
         // Missing parts keep their spelling, so new files land where they are named.
         {"gamedata/Levels/NewLevel/b.json", "GameData/Levels/NewLevel/b.json"},
         {"GameData\\Levels\\pause", "GameData/Levels/Pause"},
+        // A path that names an existing file exactly comes back in the walk's form too.
+        {"GameData/Levels/Pause/", "GameData/Levels/Pause"},
+        {"./GameData/Levels/Pause/a.json", "./GameData/Levels/Pause/a.json"},
+        {"GameData/Levels//Pause", "GameData/Levels/Pause"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::ResolveDataPath(c.in), c.out) << c.in;
