@@ -125,11 +125,11 @@ void physicsStep::GatherAndPlace(std::span<entity* const> entities, float dt)
         if (count + 8 < bodies_.size())
         {
             const body& ahead = bodies_[count + 8];
-            for (const void* part : {static_cast<const void*>(ahead.owner), static_cast<const void*>(ahead.t),
-                                     static_cast<const void*>(ahead.rigid),
-                                     static_cast<const void*>(ahead.physicsPart),
-                                     static_cast<const void*>(ahead.shapeCollider),
-                                     static_cast<const void*>(ahead.shapePolygon)})
+            for (const void* part :
+                 {static_cast<const void*>(ahead.owner), static_cast<const void*>(ahead.t),
+                  static_cast<const void*>(ahead.rigid), static_cast<const void*>(ahead.physicsPart),
+                  static_cast<const void*>(ahead.shapeCollider),
+                  static_cast<const void*>(ahead.shapePolygon)})
                 __builtin_prefetch(part);
         }
         if (count + 4 < bodies_.size())
@@ -258,7 +258,8 @@ bool physicsStep::PlaceBody(body& b)
         const std::vector<vector4>& v = b.shapePolygon->vertices;
         const std::vector<vector4>& n = b.shapePolygon->normals;
         const size_t size = 1 + v.size() + n.size();
-        same = same && b.geometrySize == size && g[0] == v.size() && SameXY(v, g + 1) && SameXY(n, g + 1 + v.size());
+        same = same && b.geometrySize == size && g[0] == v.size() && SameXY(v, g + 1) &&
+               SameXY(n, g + 1 + v.size());
         if (!same)
         {
             b.geometrySize = static_cast<uint32_t>(size);
@@ -308,6 +309,7 @@ void physicsStep::Run(std::span<entity* const> entities, float dt, physicsStepOu
     manifolds.clear();
     magnetPairs.clear();
     lastCounts = {};
+    messageSet_ ^= 1;
     messagesUsed_ = 0;
     magnetTested_.clear();
 
@@ -395,9 +397,10 @@ void physicsStep::Contact(body& a, body& b, const placedContact& c, physicsStepO
         m.contactCount = c.contactCount;
     }
     // A message the receivers have all let go of is filled again rather than made anew.
-    if (messagesUsed_ == messages_.size())
-        messages_.emplace_back();
-    std::shared_ptr<messageCollisionDetected>& m = messages_[messagesUsed_++];
+    auto& messages = messageSets_[messageSet_];
+    if (messagesUsed_ == messages.size())
+        messages.emplace_back();
+    std::shared_ptr<messageCollisionDetected>& m = messages[messagesUsed_++];
     if (m && m.use_count() == 1)
     {
         m->entityA = a.owner;

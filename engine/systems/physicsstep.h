@@ -15,6 +15,7 @@
 #include "math/placedshape.h"
 #include "math/polygonshape.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -152,7 +153,7 @@ private:
     static std::shared_ptr<transform> SharedTransform(const body& b);
 
     std::vector<body> bodies_;
-    bool sameBodies_ = false; // the entries are those of the last step, index for index
+    bool sameBodies_ = false;       // the entries are those of the last step, index for index
     bool sharedTransforms_ = false; // two entries hold the same transform
     bool sharedBodies_ = false;     // two entries hold the same rigid body
     std::vector<const void*> sharedScratch_;
@@ -162,6 +163,10 @@ private:
     std::vector<uint64_t> pairs_;
     std::vector<solverManifold> solver_;
     solverSchedule schedule_;
-    std::vector<std::shared_ptr<messageCollisionDetected>> messages_; // reused once let go
+    // Reused once let go. A step's messages are still held through the next step (the
+    // mailboxes keep them for one game step), so steps take turns between two sets and
+    // each finds the set of the step before last free again.
+    std::array<std::vector<std::shared_ptr<messageCollisionDetected>>, 2> messageSets_;
+    size_t messageSet_ = 0;
     size_t messagesUsed_ = 0;
 };
