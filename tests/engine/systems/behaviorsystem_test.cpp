@@ -194,7 +194,9 @@ TEST(BehaviorSystemSetup, OnlyTheCurrentBehaviourStartsAndOnlyPlayerAndArmGetAMa
         // A new, empty mailbox replaces the old one.
         EXPECT_EQ(box != old.get(), r.mailbox) << r.what;
         if (r.mailbox)
+        {
             EXPECT_TRUE(box->messages.empty()) << r.what;
+        }
     }
 }
 
