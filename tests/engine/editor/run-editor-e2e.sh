@@ -37,6 +37,11 @@ cat > "$level/wall.json" <<'JSON'
  "ct_transform": {"pos": {"x": 4, "y": -3, "z": 0}, "scl": {"x": 1, "y": 1}, "rot": 0, "coordSystem": 0}}
 JSON
 cp -r "$level" "$work/before"
+# Playing SplashScreen starts the timed title screens after 4 s: they get the same level,
+# so a slow run that reaches them still has a level to come back to the editor on.
+for next in TeamName GameTitle SuggestionScrn MainMenuWS; do
+    cp -r "$level" "$data/Levels/$next"
+done
 
 cd "$work"
 export SDL_AUDIODRIVER=dummy POLVANE_NO_MESSAGE_BOX=1
@@ -77,6 +82,8 @@ shot editor-dragged
 xdotool keydown ctrl; sleep 0.3; xdotool key s; sleep 0.5; xdotool keyup ctrl; sleep 1
 editing=$(top)
 # A level load takes its time on the software renderer: wait for the strip to change.
+# The first strip that answers is the answer: one look later the frame may be caught in
+# the middle of something else.
 until_top() { # want "same" or "other" than $editing
     local now
     for _ in $(seq 120); do
@@ -85,12 +92,11 @@ until_top() { # want "same" or "other" than $editing
         if [ "$1" = same ] && [ "$now" = "$editing" ]; then break; fi
         if [ "$1" = other ] && [ "$now" != "$editing" ]; then break; fi
     done
-    sleep 1
-    top
+    echo "$now"
 }
 xdotool key F5
 playing=$(until_top other)
-sleep 3 # the level settles before F5 is read again
+sleep 1 # the level runs and reads F5 again, well before the title screens' 4 s
 shot editor-playing
 xdotool key F5
 back=$(until_top same)
