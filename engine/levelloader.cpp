@@ -273,15 +273,30 @@ entity* FindEntityByName(const std::string& name, int space)
     return nullptr;
 }
 
-std::vector<entity*> FindEntitiesByArchetype(const std::string& name)
+std::vector<entity*> FindEntitiesByArchetype(const std::string& name, int space)
 {
     std::vector<entity*> found;
-    if (!ValidSpace(currentSpace))
+    if (!ValidSpace(space))
         return found;
-    for (entity* e : entityLists[currentSpace])
+    for (entity* e : entityLists[space])
         if (e && e->archetype == name)
             found.push_back(e);
     return found;
+}
+
+std::vector<entity*> FindEntitiesByArchetype(const std::string& name)
+{
+    return FindEntitiesByArchetype(name, currentSpace);
+}
+
+entity* FindEntityByArchetype(const std::string& name, int space)
+{
+    if (!ValidSpace(space))
+        return nullptr;
+    for (entity* e : entityLists[space])
+        if (e && e->archetype == name)
+            return e;
+    return nullptr;
 }
 
 void InstallLevelLoader()

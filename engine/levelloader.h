@@ -53,6 +53,13 @@ entity* FindEntityByName(const std::string& name, int space);
 // in list order.
 std::vector<entity*> FindEntitiesByArchetype(const std::string& name);
 
+// The same in a given space: behaviours set up while a level loads look in the space
+// being filled, not the one on screen.
+std::vector<entity*> FindEntitiesByArchetype(const std::string& name, int space);
+
+// The first entity of the space whose archetype is exactly `name`, or null.
+entity* FindEntityByArchetype(const std::string& name, int space);
+
 // Makes the system manager read its levels and the archetype cache its templates from
 // GameData through the functions above.
 void InstallLevelLoader();

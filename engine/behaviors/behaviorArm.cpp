@@ -6,6 +6,7 @@
 #include "engine/entitylists.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/inputflags.h"
+#include "engine/levelloader.h"
 #include "engine/message.h"
 #include "engine/trace.h"
 #include "engine/windowglobals.h"
@@ -46,22 +47,12 @@ vector4 Normalised(const vector4& v)
 }
 } // namespace
 
-entity* FirstOfArchetype(const std::string& archetype, int space)
-{
-    if (space < 0 || space >= spaceCount)
-        return nullptr;
-    for (entity* e : entityLists[space])
-        if (e && e->archetype == archetype)
-            return e;
-    return nullptr;
-}
-
 void behaviorArm::Init()
 {
     ChangeAlpha(false);
-    posDisc = FirstOfArchetype("posDisc", cLevelSpace);
-    negDisc = FirstOfArchetype("negDisc", cLevelSpace);
-    player = FirstOfArchetype("player", cLevelSpace);
+    posDisc = FindEntityByArchetype("posDisc", cLevelSpace);
+    negDisc = FindEntityByArchetype("negDisc", cLevelSpace);
+    player = FindEntityByArchetype("player", cLevelSpace);
     if (posDisc && negDisc)
     {
         HideDisc(*negDisc);

@@ -48,9 +48,6 @@ public:
     bool negDiscStuck = false;
 };
 
-// The first entity of that archetype in the space's list, or null.
-entity* FirstOfArchetype(const std::string& archetype, int space);
-
 // The disc collision responses: the box (or wall) is the first entity when its archetype
 // is "chargeableBox" ("stickableWall"), the second otherwise.
 void DiscResolveChargeableBox(entity& a, entity& b);

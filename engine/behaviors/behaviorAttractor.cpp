@@ -1,7 +1,7 @@
 #include "engine/behaviors/behaviorAttractor.h"
 
-#include "engine/behaviors/behaviorArm.h"
 #include "engine/behaviors/behaviorparts.h"
+#include "engine/levelloader.h"
 
 namespace
 {
@@ -11,7 +11,7 @@ constexpr int cLevelSpace = 0;
 
 entity* FindLevelPlayer()
 {
-    return FirstOfArchetype("player", cLevelSpace);
+    return FindEntityByArchetype("player", cLevelSpace);
 }
 
 bool ReadPoles(const entity* player, const entity* self, int32_t& playerPole, int32_t& ownPole)

@@ -1,8 +1,8 @@
 #include "engine/behaviors/behaviorCredits.h"
 
-#include "engine/behaviors/behaviorArm.h"
 #include "engine/behaviors/behaviorparts.h"
 #include "engine/globals.h"
+#include "engine/levelloader.h"
 
 namespace
 {
@@ -22,7 +22,7 @@ shaderHandler* Pass(entity* e, ShadingType type)
 void behaviorCredits::Init()
 {
     // A level's entities are set up while the loading screen is the visible space.
-    buttonEntity = FirstOfArchetype("button", currentSpace != 0 ? 0 : 1);
+    buttonEntity = FindEntityByArchetype("button", currentSpace != 0 ? 0 : 1);
     SetAlpha(0.0f);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/graphics/magnethandlers.h"
 #include "engine/graphics/textureshaderhandler.h"
 #include "engine/input/inputflags.h"
+#include "engine/levelloader.h"
 #include "engine/systemmanager.h"
 #include "engine/systemmanagerlevels.h"
 #include "engine/systems/soundsystem.h"
@@ -81,14 +82,6 @@ std::string NextStoryLevel(const std::string& screen)
     return {};
 }
 
-std::vector<entity*> LevelEntitiesOf(const char* archetype)
-{
-    std::vector<entity*> found;
-    for (entity* e : entityLists[0])
-        if (e && e->archetype == archetype)
-            found.push_back(e);
-    return found;
-}
 } // namespace
 
 void behaviorPlayer::Init()
@@ -102,9 +95,9 @@ void behaviorPlayer::Init()
 
     // Keyed by the level itself, not the screen in front: a level set up while the game
     // is paused still gets its own entry.
-    std::vector<entity*> collectibles = LevelEntitiesOf("collectible");
+    std::vector<entity*> collectibles = FindEntitiesByArchetype("collectible", 0);
     collectiblesClaimed.emplace(Levels().CurrentLevel(), std::vector<bool>(collectibles.size(), false));
-    for (entity* icon : LevelEntitiesOf("collectible_HUD"))
+    for (entity* icon : FindEntitiesByArchetype("collectible_HUD", 0))
         collectibleIcons.push_back(icon);
 
     const auto byName = [](const entity* a, const entity* b) { return CompareByInstanceName(*a, *b); };
