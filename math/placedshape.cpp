@@ -39,27 +39,6 @@ bool FinitePlacement(const transform& t)
            std::isfinite(t.scale.y);
 }
 
-// WorldNormal with the rotation's cosine and sine worked out once per body.
-vector4 TurnNormal(const transform& t, float c, float s, const vector4& n)
-{
-    float nx = n.x;
-    float ny = n.y;
-    const float sx = t.scale.x;
-    const float sy = t.scale.y;
-    if (sx != sy && sx != 0.0f && sy != 0.0f)
-    {
-        const float mx = n.x / sx;
-        const float my = n.y / sy;
-        const float length = std::sqrt(mx * mx + my * my);
-        if (length > 0.0f && std::isfinite(length))
-        {
-            nx = mx / length;
-            ny = my / length;
-        }
-    }
-    return {c * nx - s * ny, s * nx + c * ny, 0.0f, 0.0f};
-}
-
 void DropIfNotFinite(placedContact& m)
 {
     if (m.contactCount == 0)
@@ -348,7 +327,7 @@ placedShape PlacePolygon(const polygon& p, transform& t, placedShapeStore& store
         world[i] = {o[0] * v.x + o[1] * v.y + t.position.x, o[2] * v.x + o[3] * v.y + t.position.y,
                     t.position.z, t.position.w};
         carried[i] = {o[0] * v.x + o[1] * v.y, o[2] * v.x + o[3] * v.y, 0.0f, 0.0f};
-        normals[i] = TurnNormal(t, c, sn, p.normals[i]);
+        normals[i] = WorldNormal(t, c, sn, p.normals[i]);
         vector4 axis = normals[i];
         const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y);
         if (length > 0.0f)

@@ -17,26 +17,7 @@ vector4 CarryByBlock(transform& t, const vector4& p)
 
 vector4 WorldNormal(const transform& t, const vector4& n)
 {
-    float nx = n.x;
-    float ny = n.y;
-    const float sx = t.scale.x;
-    const float sy = t.scale.y;
-    if (sx != sy && sx != 0.0f && sy != 0.0f)
-    {
-        // Dividing rather than multiplying by an inverse keeps an axis-aligned normal
-        // exactly unit, so rectangles see the same normals as under a uniform scale.
-        const float mx = n.x / sx;
-        const float my = n.y / sy;
-        const float length = std::sqrt(mx * mx + my * my);
-        if (length > 0.0f && std::isfinite(length))
-        {
-            nx = mx / length;
-            ny = my / length;
-        }
-    }
-    const float c = std::cos(t.rotation);
-    const float s = std::sin(t.rotation);
-    return {c * nx - s * ny, s * nx + c * ny, 0.0f, 0.0f};
+    return WorldNormal(t, std::cos(t.rotation), std::sin(t.rotation), n);
 }
 
 bool IsFinite4(const vector4& v)
