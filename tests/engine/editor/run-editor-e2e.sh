@@ -14,17 +14,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "editor e2e: $*" >&2; [ -f "$work/output.log" ] && sed 's/^/  | /' "$work/output.log" >&2; exit 1; }
 
+source "$root/tests/support/realprogram.sh"
 data="$work/GameData"
 level="$data/Levels/SplashScreen"
-mkdir -p "$level" "$data/Ents"
-for overlay in Load Pause OptionsMenu ConfirmDA ConfirmRestart confirmReturnMM ControllerScree; do
-    mkdir -p "$data/Levels/$overlay"
-done
-printf '{\n    "levels": [\n        "SplashScreen"\n    ]\n}' > "$data/levels.json"
-(cd "$root/GameData" && find Logs -type d) | while read -r folder; do mkdir -p "$data/$folder"; done
-for shared in CompiledShaders Assets ShaderData Sound; do
-    [ -e "$root/GameData/$shared" ] && cp -r "$root/GameData/$shared" "$data/$shared"
-done
+realprogram_tiny_gamedata "$data" "$root"
+mkdir -p "$data/Ents"
 cat > "$data/Ents/Block.json" <<'JSON'
 {"name": "block", "archetype": "Block", "ct_renderer": {"meshID": "unitSquare"}}
 JSON
@@ -44,8 +38,7 @@ for next in TeamName GameTitle SuggestionScrn MainMenuWS; do
 done
 
 cd "$work"
-export SDL_AUDIODRIVER=dummy POLVANE_NO_MESSAGE_BOX=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+realprogram_env
 
 cat > "$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash

@@ -37,40 +37,21 @@ cases=(
     "save-temporary|printf '{\"name\": \"half' > Levels/SplashScreen/.splashMagnet.json.saving|!splashMagnet.json.saving"
 )
 
-# SIGTERM becomes a quit only once SDL has installed its handler.
-sigterm_caught() {
-    local mask
-    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-    [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
-}
+source "$root/tests/support/realprogram.sh"
+realprogram_env
 
 # One case in its own folder; prints nothing on success, else why it failed.
 run_case() {
     local name=$1 breakage=$2 expect=$3
-    local dir="$work/$name" pid="" code
+    local dir="$work/$name" code
     mkdir -p "$dir"
     cp -r "$root/GameData" "$dir/GameData"
     find "$dir/GameData/Logs" -type f -name '*.log' -delete
     (cd "$dir/GameData" && eval "$breakage") || { echo "$name: the breakage failed"; return; }
-    (
-        cd "$dir" || exit 1
-        # SDL_VIDEODRIVER is the test environment's offscreen driver: the window needs X.
-        SDL_AUDIODRIVER=dummy POLVANE_NO_MESSAGE_BOX=1 \
-            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-            env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x800x24" \
-            sh -c 'echo $$ > pid; exec "$@"' sh "$program" >output.log 2>&1
-    ) &
-    local runner=$!
-    for _ in $(seq 1 600); do
-        if [ -z "$pid" ] && [ -s "$dir/pid" ]; then pid=$(cat "$dir/pid"); fi
-        if [ -n "$pid" ] && sigterm_caught "$pid"; then break; fi
-        kill -0 "$runner" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$pid" ] || ! sigterm_caught "$pid"; then
-        [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    cd "$dir" || { echo "$name: no folder"; return; }
+    if ! realprogram_start "$dir" "$program"; then
         wait "$runner"
-        echo "$name: the program never got ready (exit $?)"; sed 's/^/  | /' "$dir/output.log" | tail -20
+        echo "$name: $why (exit $?)"; sed 's/^/  | /' "$dir/output.log" | tail -20
         return
     fi
     sleep 2 # a few frames

@@ -13,43 +13,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "smoke: $*" >&2; [ -f "$work/output.log" ] && sed 's/^/  | /' "$work/output.log" >&2; exit 1; }
 
+source "$root/tests/support/realprogram.sh"
 data="$work/GameData"
-mkdir -p "$data/Levels/SplashScreen"
-for overlay in Load Pause OptionsMenu ConfirmDA ConfirmRestart confirmReturnMM ControllerScree; do
-    mkdir -p "$data/Levels/$overlay"
-done
-printf '{\n    "levels": [\n        "SplashScreen"\n    ]\n}' > "$data/levels.json"
-# The log folders the program reports in, empty; shaders and assets as the repository has them.
-(cd "$root/GameData" && find Logs -type d) | while read -r folder; do mkdir -p "$data/$folder"; done
-for shared in CompiledShaders Assets ShaderData Sound; do
-    [ -e "$root/GameData/$shared" ] && cp -r "$root/GameData/$shared" "$data/$shared"
-done
+realprogram_tiny_gamedata "$data" "$root"
 
 cd "$work"
-export SDL_AUDIODRIVER=dummy
-export POLVANE_NO_MESSAGE_BOX=1 # a report must not wait for a click on the virtual display
-# The GL driver stack leaks at unload; our own leaks are the unit tests' business.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+realprogram_env
 
 # --- a normal run ---------------------------------------------------------------------
-env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x800x24" \
-    sh -c 'echo $$ > "$1"; shift; exec "$@"' sh "$work/pid" "$program" >"$work/output.log" 2>&1 &
-runner=$!
-
-# SIGTERM becomes a quit only once SDL has installed its handler: wait for that.
-sigterm_caught() {
-    local mask
-    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-    [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
-}
-pid=""
-for _ in $(seq 1 900); do
-    if [ -z "$pid" ] && [ -s "$work/pid" ]; then pid=$(cat "$work/pid"); fi
-    if [ -n "$pid" ] && sigterm_caught "$pid"; then break; fi
-    kill -0 "$runner" 2>/dev/null || fail "the program ended before it was asked to"
-    sleep 0.1
-done
-[ -n "$pid" ] && sigterm_caught "$pid" || { kill -KILL "$pid" 2>/dev/null; fail "the program never got ready"; }
+realprogram_start "$work" "$program" || fail "$why"
 sleep 3 # a few frames
 kill -TERM "$pid"
 wait "$runner"

@@ -19,28 +19,10 @@ first=$(ls "$work/GameData/Levels/SplashScreen" | head -1)
 [ -n "$first" ] || fail "the bundled SplashScreen level has no entity file"
 touch -d '2000-01-01' "$work/GameData/Levels/SplashScreen/$first"
 
+source "$root/tests/support/realprogram.sh"
 cd "$work"
-export SDL_AUDIODRIVER=dummy
-export POLVANE_NO_MESSAGE_BOX=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x800x24" \
-    sh -c 'echo $$ > "$1"; shift; exec "$@"' sh "$work/pid" "$program" --editor >"$work/output.log" 2>&1 &
-runner=$!
-
-sigterm_caught() {
-    local mask
-    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-    [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
-}
-pid=""
-for _ in $(seq 1 900); do
-    if [ -z "$pid" ] && [ -s "$work/pid" ]; then pid=$(cat "$work/pid"); fi
-    if [ -n "$pid" ] && sigterm_caught "$pid"; then break; fi
-    kill -0 "$runner" 2>/dev/null || fail "the program ended before it was asked to"
-    sleep 0.1
-done
-[ -n "$pid" ] && sigterm_caught "$pid" || { kill -KILL "$pid" 2>/dev/null; fail "the program never got ready"; }
+realprogram_env
+realprogram_start "$work" "$program" --editor || fail "$why"
 sleep 4 # editor frames
 kill -TERM "$pid"
 wait "$runner"

@@ -41,10 +41,9 @@ rm -f "$work/GameData/properties.json"
 mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 
+source "$root/tests/support/realprogram.sh"
 cd "$work"
-export SDL_AUDIODRIVER=dummy
-export POLVANE_NO_MESSAGE_BOX=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+realprogram_env
 
 # The program and the screenshot share the one virtual display.
 cat > "$work/session.sh" <<'SESSION'
