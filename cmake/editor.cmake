@@ -45,6 +45,7 @@ polvane_add_tests(polvane_editor_tests
         tests/engine/editor/panelregistries_test.cpp
         tests/engine/editor/editorgizmo_test.cpp
         tests/engine/editor/editordialogs_test.cpp
+        tests/engine/editor/sourcefiles_test.cpp
     LIBS polvane_gameharness)
 target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

@@ -37,7 +37,8 @@ std::vector<entity> archetypeFiles::Load(const std::string& name)
             continue;
         }
         templ.archetype = archetype;
-        const fileBeingReadScope reading(std::string(cArchetypeFolder) + "/" + file);
+        templ.sourceFile = std::string(cArchetypeFolder) + "/" + file;
+        const fileBeingReadScope reading(templ.sourceFile);
         ReadComponentMembers(document, templ);
         templates.push_back(std::move(templ));
     }

@@ -19,6 +19,12 @@ public:
     componentMap components;
     std::string archetype;
     std::string name = "NO ENTITY NAME GIVEN";
+    // The data path of the file this entity (or archetype template) was read from, empty
+    // for one made in memory. Its file need not be named after `name`, so the editor
+    // rewrites and removes this file rather than one derived from the name. A plain copy
+    // keeps it (the same template, the same file); CopyComponentsFrom does not (an entity
+    // built from another one is a new entity with a file of its own).
+    std::string sourceFile;
 
     // The component under `key`, or empty; never inserts.
     std::shared_ptr<component> GetComponent(std::string_view key) const;
@@ -42,7 +48,8 @@ public:
     std::vector<std::string> GetComponentTypes() const;
 
     // Deep-copies every component of `source` in (replacing those under the same keys)
-    // and takes its archetype name; the name stays. Copying onto itself does nothing.
+    // and takes its archetype name; the name and source file stay. Copying onto itself
+    // does nothing.
     void CopyComponentsFrom(const entity& source);
 
     // Replaces this entity's components by fresh copies of its archetype's, except the

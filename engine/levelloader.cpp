@@ -72,6 +72,7 @@ std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::str
 
     auto e = std::make_unique<entity>();
     e->name = name;
+    e->sourceFile = folder + "/" + file;
     entArcheTypeFactory.CopyInto(archetype, *e);
     // An archetype no file defines leaves an empty template; the entity keeps the name
     // its file gave, so saving it does not lose the link to a template added later.

@@ -13,7 +13,6 @@
 #include "platform/fs/datapath.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -21,16 +20,6 @@
 namespace
 {
 const char* const kCategory = "levelEditor";
-
-// Files are found case-insensitively, so names that differ only in case share a file.
-bool SameFileName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) {
-                                                  return std::tolower(static_cast<unsigned char>(x)) ==
-                                                         std::tolower(static_cast<unsigned char>(y));
-                                              });
-}
 
 void Refuse(const std::string& what)
 {
@@ -43,7 +32,30 @@ bool levelEditorSystem::NameTaken(const std::string& name, const entity* except)
     for (const entity* e : GetActiveEntities())
         if (e != except && SameFileName(e->name, name))
             return true;
+    return FileTaken(EntityFilePath(name, levelEntityMode), except);
+}
+
+bool levelEditorSystem::FileTaken(const std::string& path, const entity* except) const
+{
+    for (const entity* e : GetActiveEntities())
+        if (e != except && SameFileName(EntityFileOf(*e, levelEntityMode), path))
+            return true;
     return false;
+}
+
+bool levelEditorSystem::MoveEntityFile(entity& e, const std::string& oldFile, std::string& failure)
+{
+    const std::string kept = e.sourceFile;
+    e.sourceFile = EntityFilePath(e.name, levelEntityMode);
+    if (!SaveEntityFile(e, levelEntityMode, failure))
+    {
+        e.sourceFile = kept;
+        return false;
+    }
+    // Only once the new file is there; a change of case only has just rewritten the old one.
+    if (!SameFileName(oldFile, e.sourceFile) && !FileTaken(oldFile, &e))
+        DeleteEntityFile(oldFile, e.name);
+    return true;
 }
 
 bool levelEditorSystem::CreateLevel(const std::string& name)
@@ -136,24 +148,23 @@ bool levelEditorSystem::RenameEntity(entity& e, const std::string& name)
         return false;
     }
     const std::string old = e.name;
+    const std::string oldFile = EntityFileOf(e, levelEntityMode);
     e.name = name;
     std::string failure;
-    if (!SaveEntityFile(e, levelEntityMode, failure))
+    if (!MoveEntityFile(e, oldFile, failure))
     {
         e.name = old;
         Refuse("The entity \"" + old + "\" was not renamed: " + failure);
         return false;
     }
-    // Only once the new file is there; a case-only rename has just rewritten the old one.
-    if (!SameFileName(old, name) && !NameTaken(old, &e))
-        DeleteLevelEntityFile(old);
     return true;
 }
 
 void levelEditorSystem::DeleteEntity(entity& e)
 {
-    if (!NameTaken(e.name, &e))
-        DeleteLevelEntityFile(e.name);
+    const std::string file = EntityFileOf(e, levelEntityMode);
+    if (!FileTaken(file, &e))
+        DeleteEntityFile(file, e.name);
     if (systemManager* manager = systemManager::Instance())
         for (entitySystem* system : *manager->systemLists[static_cast<size_t>(manager->activeList)])
             system->RemoveEntity(&e, true);
@@ -206,9 +217,8 @@ void levelEditorSystem::DeleteArchetype(const std::string& name)
     entity* a = entArcheTypeFactory.Find(name);
     if (!a)
         return;
-    const std::string file = EntityFilePath(a->name, archetypeEntityMode);
-    if (!file.empty())
-        std::remove(platform::ResolveDataPath(file).c_str());
+    // The file it was read from, which need not bear its name.
+    DeleteEntityFile(EntityFileOf(*a, archetypeEntityMode), a->name);
     entArcheTypeFactory.Erase(name);
     archetypeEditorIndex = -1;
 }

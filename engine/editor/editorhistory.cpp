@@ -4,6 +4,7 @@
 #include "engine/levelloader.h"
 #include "engine/systemmanager.h"
 #include "engine/systems/leveleditorsystem.h"
+#include "engine/trace.h"
 
 #include <imgui.h>
 
@@ -99,6 +100,7 @@ bool levelEditorSystem::Restore(const editorSnapshot& snapshot)
         return false;
     entity& e = **found;
     const std::string oldName = e.name;
+    const std::string oldFile = EntityFileOf(e, levelEntityMode);
     e.components.clear();
     e.name = snapshot.entityState.name;
     for (const std::string& key : snapshot.entityState.GetComponentTypes())
@@ -107,16 +109,10 @@ bool levelEditorSystem::Restore(const editorSnapshot& snapshot)
                 e.SetComponent(key, c->Clone());
     if (systemManager* manager = systemManager::Instance())
         manager->UpdateEntityMembership(&e);
-    if (oldName != e.name)
-    {
-        // The file follows the name back, unless the old name is another entity's now.
-        const bool shared =
-            std::any_of(active.begin(), active.end(),
-                        [&](const entity* other) { return other != &e && other->name == oldName; });
-        if (!shared)
-            DeleteLevelEntityFile(oldName);
-        SaveEntityFile(e, levelEntityMode);
-    }
+    // The file follows the name back, unless the old file is another entity's now.
+    std::string failure;
+    if (oldName != e.name && !MoveEntityFile(e, oldFile, failure))
+        Trace(0, "Could not save the entity \"" + e.name + "\": " + failure, "levelEditor");
     return true;
 }
 

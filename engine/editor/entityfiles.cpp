@@ -8,6 +8,8 @@
 #include "engine/trace.h"
 #include "platform/fs/datapath.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 
@@ -28,21 +30,50 @@ bool IsSafeFileName(const std::string& name)
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string EntityFilePath(const std::string& name, int mode)
+bool SameFileName(const std::string& a, const std::string& b)
 {
-    if (!IsSafeFileName(name))
-        return {};
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
+namespace
+{
+// The folder the mode writes to; empty when the current screen cannot name a folder.
+std::string EntityFolder(int mode)
+{
     if (mode == archetypeEntityMode)
-        return "GameData/Ents/" + name + ".json";
+        return "GameData/Ents";
     const std::string screen = CurrentScreen();
     if (!IsSafeFileName(screen))
         return {};
-    return "GameData/Levels/" + screen + "/" + name + ".json";
+    return "GameData/Levels/" + screen;
+}
+} // namespace
+
+std::string EntityFilePath(const std::string& name, int mode)
+{
+    const std::string folder = EntityFolder(mode);
+    if (!IsSafeFileName(name) || folder.empty())
+        return {};
+    return folder + "/" + name + ".json";
+}
+
+std::string EntityFileOf(const entity& e, int mode)
+{
+    const std::string folder = EntityFolder(mode);
+    const size_t slash = e.sourceFile.rfind('/');
+    if (!folder.empty() && slash != std::string::npos &&
+        SameFileName(e.sourceFile.substr(0, slash), folder) && IsSafeFileName(e.sourceFile.substr(slash + 1)))
+        return e.sourceFile;
+    return EntityFilePath(e.name, mode);
 }
 
 bool SaveEntityFile(const entity& e, int mode, std::string& failure)
 {
-    const std::string path = EntityFilePath(e.name, mode);
+    const std::string path = EntityFileOf(e, mode);
     if (path.empty())
     {
         failure = "\"" + e.name + "\" cannot name a file in \"" + CurrentScreen() + "\"";
@@ -97,12 +128,11 @@ bool WriteLevelsJson()
     return false;
 }
 
-void DeleteLevelEntityFile(const std::string& name)
+void DeleteEntityFile(const std::string& path, const std::string& name)
 {
-    const std::string path = EntityFilePath(name, levelEntityMode);
     if (path.empty())
     {
-        Trace(0, "No level file was removed for \"" + name + "\": the name cannot name a file", kCategory);
+        Trace(0, "No file was removed for \"" + name + "\": the name cannot name a file", kCategory);
         return;
     }
     std::remove(platform::ResolveDataPath(path).c_str());

@@ -92,8 +92,11 @@ public:
     bool CreateArchetype(const std::string& name);
     // The archetype's file removed and its template forgotten.
     void DeleteArchetype(const std::string& name);
-    // Whether an active entity other than `except` has a name of the same file.
+    // Whether an active entity other than `except` has a name of the same file, or saves
+    // to the file of that name.
     bool NameTaken(const std::string& name, const entity* except) const;
+    // Whether an active entity other than `except` saves to that level file.
+    bool FileTaken(const std::string& path, const entity* except) const;
 
     // The shader parameters and every active entity's level file; the autosave timer
     // restarts. One report for the whole operation when anything was not written.
@@ -164,6 +167,10 @@ private:
     void StepHistory(std::vector<editorSnapshot>& from, std::vector<editorSnapshot>& to);
     // False when the entry's entity is no longer among the active ones.
     bool Restore(const editorSnapshot& snapshot);
+    // Writes the entity, under its new name, to the file of that name, then removes
+    // `oldFile` unless it is that file or another live entity's; a failed write keeps
+    // everything as it was.
+    bool MoveEntityFile(entity& e, const std::string& oldFile, std::string& failure);
     // Around each component panel of the selected-entity window: the state before a
     // press, and at the release an undo entry when a panel or the gizmo changed it.
     void CaptureSnapshot(const entity& primary);

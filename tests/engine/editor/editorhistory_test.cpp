@@ -1,6 +1,5 @@
 // Undo, redo and duplication in the headless editor: clicks are scripted window messages,
 // the edits come from a probe panel drawn in the selected-entity window each frame.
-#include "engine/editor/entityfiles.h"
 #include "engine/editor/imguibinding.h"
 #include "engine/systemmanager.h"
 #include "tests/engine/editor/editortestsupport.h"
@@ -132,15 +131,15 @@ TEST_F(HistoryTest, UndoRestoresNameAndComponentsAndTheFileFollowsTheName)
     game.MouseButton(0, true);
     Drain(); // captured: "box" with its transform and probe
     entity& box = *game.Find("box");
-    box.name = "crate";
+    ASSERT_TRUE(game.Editor().RenameEntity(box, "crate"));
     box.SetComponent("ct_telemetry", std::make_shared<probeComponent>());
     box.SetComponent("ct_extra", std::make_shared<probeComponent>());
     Probe().next = 5.0f;
     game.Tick();
     game.MouseButton(0, false);
     Drain();
-    ASSERT_TRUE(SaveEntityFile(box, levelEntityMode));
     ASSERT_TRUE(fs::exists("GameData/Levels/Level/crate.json"));
+    ASSERT_FALSE(fs::exists("GameData/Levels/Level/box.json"));
 
     Shortcut('Z');
     EXPECT_EQ(box.name, "box");

@@ -112,7 +112,7 @@ TEST_F(EntityFilesTest, NamesThatAreNoSingleFileNameWriteAndRemoveNothing)
         EXPECT_FALSE(SaveEntityFile(e, levelEntityMode, failure));
         EXPECT_FALSE(failure.empty());
         EXPECT_FALSE(SaveEntityFile(e, archetypeEntityMode, failure));
-        DeleteLevelEntityFile(name);
+        DeleteEntityFile(EntityFilePath(name, levelEntityMode), name);
     }
     EXPECT_TRUE(fs::exists("GameData/levels.json"));
     EXPECT_FALSE(fs::exists("GameData/Levels/Level/.json"));
@@ -126,8 +126,8 @@ TEST_F(EntityFilesTest, DeletingRemovesOnlyThatLevelFile)
     game.Write("GameData/Levels/Level/a.json", PlacedJson("a", 0));
     game.Write("GameData/Levels/Level/b.json", PlacedJson("b", 0));
     game.LoadLevel("Level");
-    DeleteLevelEntityFile("a");
-    DeleteLevelEntityFile("nobody");
+    for (const char* name : {"a", "nobody"})
+        DeleteEntityFile(EntityFilePath(name, levelEntityMode), name);
     EXPECT_FALSE(fs::exists("GameData/Levels/Level/a.json"));
     EXPECT_TRUE(fs::exists("GameData/Levels/Level/b.json"));
 }
