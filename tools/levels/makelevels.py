@@ -295,41 +295,48 @@ def level1():
 
 
 def level2():
+    # The blue armour, then two crossings a jump cannot make: a gap of 9 (a jump carries
+    # about 5.7) crossed drawn up by an attractor, strong enough to hold a player against
+    # gravity from about 1.5 away; and a ledge 4 high (a jump rises about 1.4) climbed to
+    # a block charged red, which draws only a blue player: a red one it pushes away.
     s = Story("New_Vexo_Level2", 0.0, 3, "LevelTransition")
     s.block("wall", -7.0, -6.0, -1.0, 8.0)
     s.ground("ground0", -6.0, 12.0)
     s.pickup(3.0, 0.8)
     s.add("armour", "BlueArmour", 7.0, 0.8)
-    # Two magnets over the way on: one that pulls a blue player, one that pushes.
-    s.add("attractor0", "attractor", 14.0, 4.0, ct_physics={"ct_rigidBody": {"magneticPole": "-"}})
-    s.ground("ground1", 12.0, 26.0)
-    s.pickup(16.0, 0.8)
-    s.spikes("spikes0", 19.0, 20.0)
-    s.add("repeller0", "repeller", 24.0, 4.0, ct_physics={"ct_rigidBody": {"magneticPole": "-"}})
-    s.checkpoint("checkpoint1", 22.0)
-    s.ground("ground2", 26.0, 40.0)
-    s.add("water", "WaterPlatform", 30.0, -0.5, sx=4.0)
-    s.pickup(31.0, 0.8)
-    s.exit(38.0)
+    s.add("attractor0", "attractor", 16.5, 3.5, ct_physics={"ct_rigidBody": {"magneticPole": "-", "magneticStrength": 120.0}})
+    s.pickup(16.5, 1.8)
+    s.ground("ground1", 21.0, 26.0)
+    s.checkpoint("checkpoint1", 23.0)
+    s.ground("water", 26.0, 30.0, archetype="WaterPlatform")
+    s.add("repeller0", "repeller", 27.0, 4.5, ct_physics={"ct_rigidBody": {"magneticPole": "-"}})
+    s.block("ledge", 30.0, 44.0, -1.0, 4.0)
+    s.add("redBlock", "chargeableBox", 32.5, 6.3,
+          ct_physics={"ct_rigidBody": {"magneticPole": "+", "magneticStrength": 600.0, "magnetRange": 2.5}})
+    s.pickup(37.0, 4.8)
+    s.exit(41.0, 4.0)
     return s
 
 
 def level3():
+    # No armour here: a red player and the two discs. A gap of 7 is crossed held up by the
+    # blue disc stuck under the ceiling over its near end (a disc alone holds a player only
+    # from close by, hence the low ceiling); a ledge 4 high is climbed to a box, which must
+    # be charged blue to draw a red player (a box holds a hundred times a disc's pull): the
+    # red disc thrown at it, 'I' swaps it with the one on the ceiling.
     s = Story("New_Vexo_Level3", 0.0, 3, "LevelTransition")
     s.block("wall", -7.0, -6.0, -1.0, 8.0)
-    s.ground("ground0", -6.0, 14.0)
+    s.ground("ground0", -6.0, 12.0)
     s.pickup(4.0, 0.8)
-    s.add("stickWall0", "stickableWall", 9.0, 3.5, sx=1.0, sy=3.0)
-    s.add("box0", "chargeableBox", 12.0, 3.0)
-    s.ground("ground1", 14.0, 30.0)
-    s.pickup(17.0, 0.8)
-    s.spikes("spikes0", 21.0, 22.0)
-    s.checkpoint("checkpoint1", 24.0)
-    s.add("stickWall1", "stickableWall", 27.0, 3.5, sx=1.0, sy=3.0)
-    s.add("box1", "chargeableBox", 31.0, 3.0)
-    s.ground("ground2", 30.0, 42.0)
-    s.pickup(34.0, 0.8)
-    s.exit(40.0)
+    s.add("ceiling0", "stickableWall", 14.0, 4.0, sx=6.0, sy=0.6)
+    s.ground("ground1", 19.0, 30.0)
+    s.checkpoint("checkpoint1", 21.0)
+    s.pickup(23.0, 0.8)
+    s.spikes("spikes0", 25.5, 26.5)
+    s.block("ledge", 30.0, 44.0, -1.0, 4.0)
+    s.add("box0", "chargeableBox", 28.5, 5.3)
+    s.pickup(37.0, 4.8)
+    s.exit(41.0, 4.0)
     return s
 
 

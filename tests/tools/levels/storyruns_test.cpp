@@ -1,5 +1,6 @@
 // The bundled game played through with recorded input: each story level from its spawn
-// to its way out, its summary showing what was picked up; and from the first screen
+// to its way out, its summary showing what was picked up (and the levels that need the
+// magnets and the discs shown to need them: the same input without them fails); and from the first screen
 // through the title screens and the main menu into the first level, once on the
 // keyboard and once on the pad.
 #include "engine/component/physics/physics.h"
@@ -27,21 +28,25 @@ namespace
 using gameharness::gameHarness;
 namespace vk = platform::vk;
 
-// A key, or the left mouse button (at the window's top right corner, so the aim is ahead
-// of the player and up).
+// A key, a mouse button, or the mouse moved to (x, y) of the 64 x 48 window (the aim).
 constexpr int64_t mouseLeft = -1;
+constexpr int64_t mouseRight = -2;
+constexpr int64_t mouseTo = -3;
 
 struct press
 {
     int tick;
     int64_t key;
     bool down;
+    int x = 0;
+    int y = 0;
 };
 
 struct run
 {
+    const char* name;
     const char* level;
-    const char* arrival;   // the screen the way out leads to
+    const char* arrival;   // the screen the way out leads to; null: the run must not get out
     int ticks;             // at most
     std::vector<press> input;
     int pole = 0;          // a pole the player must take on the way (0: none asked)
@@ -62,6 +67,40 @@ std::vector<press> RunRight(std::initializer_list<int> jumps, std::initializer_l
     std::stable_sort(input.begin(), input.end(), [](const press& a, const press& b) { return a.tick < b.tick; });
     return input;
 }
+
+// The same input with the given keys or buttons never pressed.
+std::vector<press> Without(std::vector<press> input, std::initializer_list<int64_t> keys)
+{
+    std::erase_if(input, [&](const press& p) { return std::find(keys.begin(), keys.end(), p.key) != keys.end(); });
+    return input;
+}
+
+// The same input with one key pressed in place of another.
+std::vector<press> Instead(std::vector<press> input, int64_t was, int64_t key)
+{
+    for (press& p : input)
+        if (p.key == was)
+            p.key = key;
+    return input;
+}
+
+// Level 2: the armour on the way, then E held from before the gap, under the attractor,
+// to the red block over the ledge, where a jump from the ledge's foot lifts the blue
+// player; E let go beside the block drops it onto the ledge.
+const std::vector<press> cLevel2 = RunRight({270, 720}, {{200, 'E', true}, {960, 'E', false}});
+
+// Level 3: the blue disc thrown at the ceiling's underside before the gap and Q held (red)
+// for the jump across; the spikes jumped to the ledge's foot; the red disc thrown up at
+// the box, then 'I' so that the box holds the blue one, and a jump lifts the red player.
+const std::vector<press> cLevel3 = RunRight({285, 577, 820}, {{200, mouseTo, true, 45, 0},
+                                                              {262, mouseLeft, true},
+                                                              {282, mouseLeft, false},
+                                                              {284, 'Q', true},
+                                                              {700, mouseTo, true, 18, 0},
+                                                              {720, mouseRight, true},
+                                                              {740, mouseRight, false},
+                                                              {800, 'I', true},
+                                                              {802, 'I', false}});
 
 const transform* TransformOf(const char* name)
 {
@@ -113,14 +152,14 @@ float SummaryAlpha(const gameHarness& game, const std::string& name)
 // Named by their level in test listings (not by their bytes).
 void PrintTo(const run& r, std::ostream* os)
 {
-    *os << r.level;
+    *os << r.name;
 }
 
 class StoryRun : public testing::TestWithParam<run>
 {
 };
 
-TEST_P(StoryRun, ReachesTheWayOutWithEveryCollectible)
+TEST_P(StoryRun, PlaysTheRecordedInput)
 {
     const run& r = GetParam();
     gameHarness game(Bundled());
@@ -136,8 +175,10 @@ TEST_P(StoryRun, ReachesTheWayOutWithEveryCollectible)
         for (; next < r.input.size() && r.input[next].tick == tick; ++next)
         {
             const press& p = r.input[next];
-            if (p.key == mouseLeft)
-                game.MouseButton(0, p.down);
+            if (p.key == mouseLeft || p.key == mouseRight)
+                game.MouseButton(p.key == mouseLeft ? 0 : 1, p.down);
+            else if (p.key == mouseTo)
+                game.MouseMove(p.x, p.y);
             else
                 p.down ? game.KeyDown(p.key) : game.KeyUp(p.key);
         }
@@ -146,13 +187,18 @@ TEST_P(StoryRun, ReachesTheWayOutWithEveryCollectible)
         farthestDisc = std::max(farthestDisc, DiscDistance());
         game.Tick();
     }
+    // The new level is read on the worker thread: a few ticks to settle on it.
+    game.Tick(30);
+    if (!r.arrival)
+    {
+        EXPECT_EQ(LvlMngr::GetInstance().currentLevel, r.level) << "the way out was reached, " << last;
+        return;
+    }
     EXPECT_TRUE(r.pole == 0 || poleTaken) << "the player never took the pole " << r.pole;
     if (r.throws)
     {
         EXPECT_GT(farthestDisc, 2.0f) << "the disc was not thrown";
     }
-    // The new level is read on the worker thread: a few ticks to settle on it.
-    game.Tick(30);
     ASSERT_EQ(LvlMngr::GetInstance().currentLevel, r.arrival) << "after " << tick << " ticks, " << last;
     if (std::string(r.arrival) == "LevelTransition")
     {
@@ -161,17 +207,20 @@ TEST_P(StoryRun, ReachesTheWayOutWithEveryCollectible)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BundledGame, StoryRun,
-                         testing::Values(run{"New_Vexo_Level1", "LevelTransition", 1800, RunRight({200, 485, 643})},
-                                         // The armour first, then blue under the magnets.
-                                         run{"New_Vexo_Level2", "LevelTransition", 1800,
-                                             RunRight({400}, {{230, 'E', true}, {330, 'E', false}}), -1},
-                                         // A disc thrown up ahead at the wall on the way.
-                                         run{"New_Vexo_Level3", "LevelTransition", 1800,
-                                             RunRight({420}, {{60, mouseLeft, true}, {90, mouseLeft, false}}), 0,
-                                             true},
-                                         run{"Vexo_EndGameLvl", "GameWon", 1800, RunRight({162, 381})}),
-                         [](const testing::TestParamInfo<run>& info) { return std::string(info.param.level); });
+// Each level's way out, and for the levels built around the magnets and the discs, the
+// same input without them (or with the wrong pole) must not get there.
+INSTANTIATE_TEST_SUITE_P(
+    BundledGame, StoryRun,
+    testing::Values(run{"New_Vexo_Level1", "New_Vexo_Level1", "LevelTransition", 1800, RunRight({200, 485, 643})},
+                    run{"New_Vexo_Level2", "New_Vexo_Level2", "LevelTransition", 1800, cLevel2, -1},
+                    run{"Level2WithoutTheMagnet", "New_Vexo_Level2", nullptr, 1800, Without(cLevel2, {'E'})},
+                    run{"Level2RedInsteadOfBlue", "New_Vexo_Level2", nullptr, 1800, Instead(cLevel2, 'E', 'Q')},
+                    run{"New_Vexo_Level3", "New_Vexo_Level3", "LevelTransition", 1800, cLevel3, 1, true},
+                    run{"Level3WithoutTheDiscs", "New_Vexo_Level3", nullptr, 1800,
+                        Without(cLevel3, {mouseLeft, mouseRight})},
+                    run{"Level3WithoutTheSwap", "New_Vexo_Level3", nullptr, 1800, Without(cLevel3, {'I'})},
+                    run{"Vexo_EndGameLvl", "Vexo_EndGameLvl", "GameWon", 1800, RunRight({162, 381})}),
+    [](const testing::TestParamInfo<run>& info) { return std::string(info.param.name); });
 
 // From the first screen, through the timed title screens, to the main menu; down to the
 // options, down their seven rows to Back, and from the main menu again into Play.
