@@ -46,11 +46,11 @@ struct run
 {
     const char* name;
     const char* level;
-    const char* arrival;   // the screen the way out leads to; null: the run must not get out
-    int ticks;             // at most
+    const char* arrival; // the screen the way out leads to; null: the run must not get out
+    int ticks;           // at most
     std::vector<press> input;
-    int pole = 0;          // a pole the player must take on the way (0: none asked)
-    bool throws = false;   // whether the negative disc must leave the arm on the way
+    int pole = 0;        // a pole the player must take on the way (0: none asked)
+    bool throws = false; // whether the negative disc must leave the arm on the way
 };
 
 // Holds D from the start; each jump is the jump key pressed for a few ticks; then the
@@ -64,14 +64,16 @@ std::vector<press> RunRight(std::initializer_list<int> jumps, std::initializer_l
         input.push_back({at + 12, vk::Space, false});
     }
     input.insert(input.end(), more.begin(), more.end());
-    std::stable_sort(input.begin(), input.end(), [](const press& a, const press& b) { return a.tick < b.tick; });
+    std::stable_sort(input.begin(), input.end(),
+                     [](const press& a, const press& b) { return a.tick < b.tick; });
     return input;
 }
 
 // The same input with the given keys or buttons never pressed.
 std::vector<press> Without(std::vector<press> input, std::initializer_list<int64_t> keys)
 {
-    std::erase_if(input, [&](const press& p) { return std::find(keys.begin(), keys.end(), p.key) != keys.end(); });
+    std::erase_if(input,
+                  [&](const press& p) { return std::find(keys.begin(), keys.end(), p.key) != keys.end(); });
     return input;
 }
 
@@ -211,15 +213,16 @@ TEST_P(StoryRun, PlaysTheRecordedInput)
 // same input without them (or with the wrong pole) must not get there.
 INSTANTIATE_TEST_SUITE_P(
     BundledGame, StoryRun,
-    testing::Values(run{"New_Vexo_Level1", "New_Vexo_Level1", "LevelTransition", 1800, RunRight({200, 485, 643})},
-                    run{"New_Vexo_Level2", "New_Vexo_Level2", "LevelTransition", 1800, cLevel2, -1},
-                    run{"Level2WithoutTheMagnet", "New_Vexo_Level2", nullptr, 1800, Without(cLevel2, {'E'})},
-                    run{"Level2RedInsteadOfBlue", "New_Vexo_Level2", nullptr, 1800, Instead(cLevel2, 'E', 'Q')},
-                    run{"New_Vexo_Level3", "New_Vexo_Level3", "LevelTransition", 1800, cLevel3, 1, true},
-                    run{"Level3WithoutTheDiscs", "New_Vexo_Level3", nullptr, 1800,
-                        Without(cLevel3, {mouseLeft, mouseRight})},
-                    run{"Level3WithoutTheSwap", "New_Vexo_Level3", nullptr, 1800, Without(cLevel3, {'I'})},
-                    run{"Vexo_EndGameLvl", "Vexo_EndGameLvl", "GameWon", 1800, RunRight({162, 381})}),
+    testing::Values(
+        run{"New_Vexo_Level1", "New_Vexo_Level1", "LevelTransition", 1800, RunRight({200, 485, 643})},
+        run{"New_Vexo_Level2", "New_Vexo_Level2", "LevelTransition", 1800, cLevel2, -1},
+        run{"Level2WithoutTheMagnet", "New_Vexo_Level2", nullptr, 1800, Without(cLevel2, {'E'})},
+        run{"Level2RedInsteadOfBlue", "New_Vexo_Level2", nullptr, 1800, Instead(cLevel2, 'E', 'Q')},
+        run{"New_Vexo_Level3", "New_Vexo_Level3", "LevelTransition", 1800, cLevel3, 1, true},
+        run{"Level3WithoutTheDiscs", "New_Vexo_Level3", nullptr, 1800,
+            Without(cLevel3, {mouseLeft, mouseRight})},
+        run{"Level3WithoutTheSwap", "New_Vexo_Level3", nullptr, 1800, Without(cLevel3, {'I'})},
+        run{"Vexo_EndGameLvl", "Vexo_EndGameLvl", "GameWon", 1800, RunRight({162, 381})}),
     [](const testing::TestParamInfo<run>& info) { return std::string(info.param.name); });
 
 // From the first screen, through the timed title screens, to the main menu; down to the
@@ -254,7 +257,8 @@ TEST_P(MenuRun, FromTheFirstScreenIntoTheFirstLevel)
         if (levels.currentLevel != seen.back())
             seen.push_back(levels.currentLevel);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"SplashScreen", "TeamName", "GameTitle", "SuggestionScrn", "MainMenuWS"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"SplashScreen", "TeamName", "GameTitle", "SuggestionScrn",
+                                              "MainMenuWS"}));
     ASSERT_EQ(levels.currentLevel, "MainMenuWS");
 
     const auto push = [&](int64_t key, uint16_t padButton)
@@ -293,7 +297,9 @@ TEST_P(MenuRun, FromTheFirstScreenIntoTheFirstLevel)
     EXPECT_NE(FindEntityByName("player", 0), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BundledGame, MenuRun, testing::Values(menuWay{"Keyboard", false}, menuWay{"Pad", true}),
-                         [](const testing::TestParamInfo<menuWay>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BundledGame, MenuRun,
+                         testing::Values(menuWay{"Keyboard", false}, menuWay{"Pad", true}),
+                         [](const testing::TestParamInfo<menuWay>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace
