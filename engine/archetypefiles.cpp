@@ -14,7 +14,13 @@ const char* const cNotFound = "'name' not found!, check json file for errors!";
 
 std::vector<entity> archetypeFiles::Load(const std::string& name)
 {
-    std::vector<entity> templates;
+    auto found = LoadEach({name});
+    return std::move(found[name]);
+}
+
+std::map<std::string, std::vector<entity>> archetypeFiles::LoadEach(const std::set<std::string>& names)
+{
+    std::map<std::string, std::vector<entity>> templates;
     for (const std::string& file : ListFiles(cArchetypeFolder))
     {
         rapidjson::Document document;
@@ -28,7 +34,7 @@ std::vector<entity> archetypeFiles::Load(const std::string& name)
             Trace(0, cNotFound, "not_claimed");
             continue;
         }
-        if (archetype != name)
+        if (!names.count(archetype))
             continue;
         entity templ;
         if (jsonread::String(document, "name", templ.name) != jsonread::Found::Ok)
@@ -40,7 +46,7 @@ std::vector<entity> archetypeFiles::Load(const std::string& name)
         templ.sourceFile = std::string(cArchetypeFolder) + "/" + file;
         const fileBeingReadScope reading(templ.sourceFile);
         ReadComponentMembers(document, templ);
-        templates.push_back(std::move(templ));
+        templates[archetype].push_back(std::move(templ));
     }
     return templates;
 }

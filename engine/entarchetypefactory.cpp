@@ -45,6 +45,24 @@ void EntArcheTypeFactory::CopyInto(const std::string& name, entity& target)
     target.CopyComponentsFrom(Get(name));
 }
 
+void EntArcheTypeFactory::Prefetch(const std::set<std::string>& names)
+{
+    std::lock_guard<std::recursive_mutex> hold(guard);
+    std::set<std::string> missing;
+    for (const std::string& name : names)
+        if (!Find(name))
+            missing.insert(name);
+    if (missing.empty())
+        return;
+    if (const auto& source = Source())
+        for (const auto& [name, templates] : source->LoadEach(missing))
+            for (const entity& templ : templates)
+                Register(name, templ);
+    // Names no file defines get their empty template, so they are not looked for again.
+    for (const std::string& name : missing)
+        registry[name];
+}
+
 void EntArcheTypeFactory::Register(const std::string& name, const entity& e)
 {
     std::lock_guard<std::recursive_mutex> hold(guard);

@@ -3,7 +3,9 @@
 #include "engine/entity.h"
 #include "engine/factory.h"
 
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ public:
     // templates this way while the main thread may use the cache.
     void CopyInto(const std::string& name, entity& target);
 
+    // Caches every name of `names` that is not cached yet, as Get would one by one, from a
+    // single look among the archetype files for them all: a level names many archetypes.
+    void Prefetch(const std::set<std::string>& names);
+
     // Guards the cache; Get, Register and CopyInto hold it. Hold it to walk Entries()
     // while a worker may be filling the cache.
     std::recursive_mutex& Lock() { return guard; }
@@ -48,6 +54,15 @@ struct archetypeSource
     virtual ~archetypeSource() = default;
     // Every template defined for `name` in listing order (the first one wins).
     virtual std::vector<entity> Load(const std::string& name) = 0;
+    // Load for each of `names`, by name (a name with none may be left out); sources
+    // that can serve them all at once do so.
+    virtual std::map<std::string, std::vector<entity>> LoadEach(const std::set<std::string>& names)
+    {
+        std::map<std::string, std::vector<entity>> found;
+        for (const std::string& name : names)
+            found[name] = Load(name);
+        return found;
+    }
     virtual std::vector<std::string> ListNames() = 0;
 };
 void SetArchetypeSource(std::shared_ptr<archetypeSource> source);

@@ -18,7 +18,6 @@
 #include <atomic>
 #include <exception>
 #include <set>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 
@@ -31,24 +30,41 @@ bool ValidSpace(int space)
     return space >= 0 && space < spaceCount;
 }
 
-bool IsRegularFile(const std::string& path)
+// One entity file as read, before its entity is built.
+struct entityFile
 {
-    // stat follows links, so a link to a file counts as the file; a FIFO or a device
-    // would block or never end when read.
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::string path;
+    JsonFileStatus status;
+    rapidjson::Document document;
+};
+
+entityFile ReadEntityDocument(const std::string& folder, const std::string& file)
+{
+    entityFile read{folder + "/" + file, JsonFileStatus::CannotOpen, {}};
+    read.status = ReadJsonFile(read.path, read.document);
+    return read;
+}
+
+// The archetype of the entity the file holds, when it holds one.
+const rapidjson::Value* NamedArchetype(const entityFile& file)
+{
+    if (file.status != JsonFileStatus::Ok)
+        return nullptr;
+    const rapidjson::Value* name = jsonread::Member(file.document, "name");
+    const rapidjson::Value* archetype = jsonread::Member(file.document, "archetype");
+    return name && name->IsString() && archetype && archetype->IsString() ? archetype : nullptr;
 }
 
 // One entity from one entity file, or null.
-std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::string& file)
+std::unique_ptr<entity> BuildEntity(const entityFile& file)
 {
-    rapidjson::Document document;
-    switch (ReadJsonFile(folder + "/" + file, document))
+    const rapidjson::Document& document = file.document;
+    switch (file.status)
     {
     case JsonFileStatus::CannotOpen:
         return nullptr;
     case JsonFileStatus::Malformed:
-        Trace(0, "JSON File: \"" + folder + "/" + file + "\"is bad", cTraceCategory);
+        Trace(0, "JSON File: \"" + file.path + "\"is bad", cTraceCategory);
         return nullptr;
     case JsonFileStatus::Ok:
         break;
@@ -61,7 +77,7 @@ std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::str
         hasArchetype == jsonread::Found::WrongType)
     {
         Trace(0,
-              "JSON File: \"" + folder + "/" + file +
+              "JSON File: \"" + file.path +
                   "\" holds no entity: it must be an object whose \"name\" and \"archetype\" are strings",
               cTraceCategory);
         return nullptr;
@@ -78,7 +94,7 @@ std::unique_ptr<entity> ReadEntityFile(const std::string& folder, const std::str
     // its file gave, so saving it does not lose the link to a template added later.
     if (e->archetype.empty())
         e->archetype = archetype;
-    const fileBeingReadScope reading(folder + "/" + file);
+    const fileBeingReadScope reading(file.path);
     ReadComponentMembers(document, *e);
     return e;
 }
@@ -173,18 +189,15 @@ public:
 
 std::vector<std::string> ListFiles(const std::string& folder)
 {
-    const auto entries = platform::ListDirectory(folder);
-    if (!entries)
+    // Links count as what they lead to; a FIFO or a device would block or never end when
+    // read.
+    auto files = platform::ListRegularFiles(folder);
+    if (!files)
     {
         Trace(0, "Failed to generate file list", cTraceCategory);
         return {};
     }
-    const std::string real = platform::ResolveDataPath(folder);
-    std::vector<std::string> files;
-    for (const std::string& name : *entries)
-        if (IsRegularFile((real.empty() ? "." : real) + "/" + name))
-            files.push_back(name);
-    return files;
+    return std::move(*files);
 }
 
 void ReadComponentMembers(const rapidjson::Value& object, entity& e)
@@ -205,9 +218,22 @@ void ReadComponentMembers(const rapidjson::Value& object, entity& e)
 
 std::vector<std::unique_ptr<entity>> ReadEntitiesFromDirectory(const std::string& folder)
 {
-    std::vector<std::unique_ptr<entity>> entities;
+    // Every file is read first, so that the archetypes the level names are looked for
+    // among the archetype files together, in one pass over them, rather than one pass
+    // for each archetype the cache does not hold yet.
+    std::vector<entityFile> files;
+    std::set<std::string> archetypes;
     for (const std::string& file : ListFiles(folder))
-        if (auto e = ReadEntityFile(folder, file))
+    {
+        files.push_back(ReadEntityDocument(folder, file));
+        if (const rapidjson::Value* archetype = NamedArchetype(files.back()))
+            archetypes.emplace(archetype->GetString(), archetype->GetStringLength());
+    }
+    entArcheTypeFactory.Prefetch(archetypes);
+
+    std::vector<std::unique_ptr<entity>> entities;
+    for (const entityFile& file : files)
+        if (auto e = BuildEntity(file))
             entities.push_back(std::move(e));
     return entities;
 }

@@ -63,10 +63,8 @@ std::string ReadWhole(int fd, const DataFileKind& kind, std::string& contents)
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kind.maxBytes)
         return TooLarge(kind, static_cast<unsigned long long>(st.st_size));
     // Opened without blocking so that a FIFO could not hang the open; a regular file
-    // reads the same either way, but blocking reads are what the loop below expects.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return std::strerror(errno);
+    // reads the same either way (should a file system ever say otherwise, the read
+    // below turns blocking).
 
     // A file that grows while it is read is still held to the limit.
     contents.resize(static_cast<size_t>(st.st_size) + 1);
@@ -84,6 +82,12 @@ std::string ReadWhole(int fd, const DataFileKind& kind, std::string& contents)
         {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+            {
+                const int flags = ::fcntl(fd, F_GETFL);
+                if (flags >= 0 && (flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+                    continue;
+            }
             return std::strerror(errno);
         }
         if (got == 0)
@@ -96,6 +100,28 @@ std::string ReadWhole(int fd, const DataFileKind& kind, std::string& contents)
     return {};
 }
 
+int OpenAt(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+// The file resolved as ResolveDataPath resolves it, with errno set when it cannot be
+// opened. A path naming its file exactly resolves to itself, so it is first opened as
+// written: a level load opens many files, and each saves the resolver's look. A backslash
+// is a separator to the resolver but part of a name to the file system, so such a path
+// is always resolved first.
+int OpenData(const std::string& path)
+{
+    if (path.find('\\') == std::string::npos)
+    {
+        const int fd = OpenAt(path);
+        if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR))
+            return fd;
+    }
+    const std::string real = ResolveDataPath(path);
+    return OpenAt(real);
+}
+
 } // namespace
 
 DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, std::string& contents,
@@ -105,8 +131,7 @@ DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, s
     std::string why;
     try
     {
-        const std::string real = ResolveDataPath(path);
-        descriptor file(::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        descriptor file(OpenData(path));
         if (file.get() < 0)
         {
             if (errno == ENOENT || errno == ENOTDIR)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace platform
@@ -26,20 +27,27 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> ReadEntries(const std::string& folder)
+struct entry
 {
-    std::vector<std::string> names;
+    std::string name;
+    unsigned char type; // the listing's DT_ kind; DT_UNKNOWN when it does not say
+};
+
+// Nothing when the folder cannot be opened.
+std::optional<std::vector<entry>> ReadEntries(const std::string& folder)
+{
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
-        return names;
+        return std::nullopt;
+    std::vector<entry> entries;
     while (dirent* e = ::readdir(dir))
     {
         std::string name = e->d_name;
         if (name != "." && name != "..")
-            names.push_back(std::move(name));
+            entries.push_back({std::move(name), e->d_type});
     }
     ::closedir(dir);
-    return names;
+    return entries;
 }
 
 bool IsSaveTemporary(const std::string& name)
@@ -82,11 +90,11 @@ std::string ResolveDataPath(const std::string& path)
         if (parentExists && !Exists(candidate) && part != "." && part != "..")
         {
             const std::string parent = resolved.empty() ? "." : resolved;
-            for (const std::string& entry : ReadEntries(parent))
-                if (EqualsIgnoringCase(entry, part))
+            for (const entry& e : ReadEntries(parent).value_or(std::vector<entry>{}))
+                if (EqualsIgnoringCase(e.name, part))
                 {
                     candidate =
-                        resolved.empty() || resolved == "/" ? resolved + entry : resolved + "/" + entry;
+                        resolved.empty() || resolved == "/" ? resolved + e.name : resolved + "/" + e.name;
                     break;
                 }
         }
@@ -96,16 +104,22 @@ std::string ResolveDataPath(const std::string& path)
     return resolved;
 }
 
-std::optional<std::vector<std::string>> ListDirectory(const std::string& folder)
+namespace
+{
+// The names of the entries the filter keeps, save temporaries left out, sorted as
+// ListDirectory promises.
+template <typename Keep>
+std::optional<std::vector<std::string>> SortedNames(const std::string& folder, Keep&& keep)
 {
     const std::string real = ResolveDataPath(folder);
-    DIR* dir = ::opendir(real.empty() ? "." : real.c_str());
-    if (!dir)
+    const auto entries = ReadEntries(real);
+    if (!entries)
         return std::nullopt;
-    ::closedir(dir);
-
-    std::vector<std::string> names = ReadEntries(real);
-    std::erase_if(names, IsSaveTemporary);
+    std::vector<std::string> names;
+    names.reserve(entries->size());
+    for (const entry& e : *entries)
+        if (!IsSaveTemporary(e.name) && keep(real, e))
+            names.push_back(e.name);
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b)
               {
@@ -120,6 +134,29 @@ std::optional<std::vector<std::string>> ListDirectory(const std::string& folder)
                   return less || (!greater && a < b);
               });
     return names;
+}
+} // namespace
+
+std::optional<std::vector<std::string>> ListDirectory(const std::string& folder)
+{
+    return SortedNames(folder, [](const std::string&, const entry&) { return true; });
+}
+
+std::optional<std::vector<std::string>> ListRegularFiles(const std::string& folder)
+{
+    return SortedNames(folder,
+                       [](const std::string& real, const entry& e)
+                       {
+                           if (e.type == DT_REG)
+                               return true;
+                           if (e.type != DT_LNK && e.type != DT_UNKNOWN)
+                               return false;
+                           // A link counts as what it leads to; a listing that does not tell
+                           // the kinds is asked for each entry.
+                           struct stat st;
+                           const std::string path = (real.empty() ? std::string(".") : real) + "/" + e.name;
+                           return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+                       });
 }
 
 } // namespace platform

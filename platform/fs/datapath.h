@@ -23,4 +23,9 @@ inline constexpr const char* cSaveTemporarySuffix = ".saving";
 // every machine. Nothing when the folder cannot be listed.
 std::optional<std::vector<std::string>> ListDirectory(const std::string& folder);
 
+// The entries of ListDirectory that are regular files or links to one, in its order:
+// sub-folders, FIFOs, devices and dangling links are left out. The listing's own record of
+// each entry's kind answers for most, so a level folder is not looked at file by file.
+std::optional<std::vector<std::string>> ListRegularFiles(const std::string& folder);
+
 } // namespace platform

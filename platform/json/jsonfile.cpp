@@ -98,18 +98,30 @@ size_t NestingDepth(const std::string& text, size_t limit)
     }
     return deepest;
 }
+
+// How many arrays and objects `text` opens, strings included: never fewer than its
+// nesting depth, and counted far faster than the depth is walked.
+size_t OpeningBrackets(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += static_cast<size_t>(c == '[') + static_cast<size_t>(c == '{');
+    return count;
+}
 } // namespace
 
 bool ParseJson(const std::string& text, rapidjson::Document& document)
 {
-    // Iterative, so that the parse itself never overflows the stack; and no deeper than
-    // any of our files go, since readers and copies of a document walk it recursively.
-    if (NestingDepth(text, cMaxJsonNesting) > cMaxJsonNesting)
+    // No deeper than any of our files go, since readers and copies of a document walk it
+    // recursively, as the parse does: with the depth bounded, neither can overflow the
+    // stack. Files that open few brackets cannot nest too deep, so only a file with many
+    // has its depth walked.
+    if (OpeningBrackets(text) > cMaxJsonNesting && NestingDepth(text, cMaxJsonNesting) > cMaxJsonNesting)
     {
         document.SetNull();
         return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    document.Parse(text.data(), text.size());
     return !document.HasParseError();
 }
 

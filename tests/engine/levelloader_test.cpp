@@ -38,6 +38,8 @@ TEST_F(LevelLoaderTest, ListingsHoldOnlyRegularFilesSortedCaseInsensitively)
     tree.MakeFolder("GameData/Levels/L/Sub.json");
     ASSERT_EQ(::mkfifo((tree.dir.Root() / "GameData/Levels/L/pipe.json").c_str(), 0600), 0);
     std::filesystem::create_symlink("A.json", tree.dir.Root() / "GameData/Levels/L/link.json");
+    std::filesystem::create_symlink("Sub.json", tree.dir.Root() / "GameData/Levels/L/toFolder.json");
+    std::filesystem::create_symlink("gone.json", tree.dir.Root() / "GameData/Levels/L/dangling.json");
 
     const std::vector<std::string> expected = {"A.json", "b.json", "c", "link.json", "_under.json"};
     EXPECT_EQ(ListFiles("GameData/Levels/L"), expected);
@@ -146,6 +148,35 @@ TEST_F(LevelLoaderTest, DuplicateArchetypesTheFirstListedWinsAndEveryFileIsRead)
               text + "\n" + text + "\n" + text + "\n" + text + "\n");
 
     EXPECT_EQ(entArcheTypeFactory.GetKeys(), (std::vector<std::string>{"Crate", "Crate", "Crate"}));
+}
+
+TEST_F(LevelLoaderTest, ALevelsArchetypesAreLookedForInOnePassOverTheArchetypeFiles)
+{
+    tree.Write("GameData/Ents/A.json",
+               R"({"name": "a", "archetype": "A", "ct_transform": {"pos": {"x": 1}}})");
+    tree.Write("GameData/Ents/B.json",
+               R"({"name": "b", "archetype": "B", "ct_transform": {"pos": {"x": 2}}})");
+    tree.Write("GameData/Ents/broken.json", "not json");
+    tree.MakeFolder("GameData/Logs/not_claimed");
+    tree.Write("GameData/Levels/L/1.json", R"({"name": "one", "archetype": "A"})");
+    tree.Write("GameData/Levels/L/2.json", R"({"name": "two", "archetype": "B"})");
+    tree.Write("GameData/Levels/L/3.json", R"({"name": "three", "archetype": "Undefined"})");
+    tree.Write("GameData/Levels/L/4.json", R"({"name": "four", "archetype": "A"})");
+
+    const auto entities = ReadEntitiesFromDirectory("GameData/Levels/L");
+    ASSERT_EQ(entities.size(), 4u);
+    EXPECT_EQ(TransformOf(*entities[0])->position.x, 1.0f);
+    EXPECT_EQ(TransformOf(*entities[1])->position.x, 2.0f);
+    EXPECT_TRUE(entities[2]->components.empty());
+    EXPECT_EQ(entities[2]->archetype, "Undefined");
+    EXPECT_EQ(TransformOf(*entities[3])->position.x, 1.0f);
+    EXPECT_NE(TransformOf(*entities[3]), TransformOf(*entities[0]));
+    // The broken file was read once for the three names the cache did not hold.
+    const std::string text = "'name' not found!, check json file for errors!";
+    EXPECT_EQ(testsupport::ReadText(tree.dir.Root() / TraceLogPath(0, "not_claimed")), text + "\n");
+    // Each name is cached, the undefined one too, so nothing is looked for again.
+    EXPECT_EQ(ReadEntitiesFromDirectory("GameData/Levels/L").size(), 4u);
+    EXPECT_EQ(testsupport::ReadText(tree.dir.Root() / TraceLogPath(0, "not_claimed")), text + "\n");
 }
 
 TEST_F(LevelLoaderTest, AnUndefinedArchetypeIsScannedForOnce)

@@ -4,6 +4,12 @@
 #include "engine/jsonread.h"
 #include "engine/trace.h"
 
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+
 namespace
 {
 const char* const cCategory = "AnimationParser";
@@ -56,12 +62,67 @@ std::string ReadSheet(const rapidjson::Document& d, std::vector<animationFrame>&
 }
 } // namespace
 
+namespace
+{
+// What a stat says of a file, enough to tell that it is still the one read before.
+struct fileIdentity
+{
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    int64_t modifiedNs;
+    int64_t changedNs;
+    bool operator==(const fileIdentity&) const = default;
+};
+
+std::optional<fileIdentity> Identify(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return fileIdentity{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+struct sheet
+{
+    fileIdentity file;
+    std::vector<animationFrame> frames;
+    int32_t width;
+    int32_t height;
+};
+
+// Sheets read well, by path as given: every animated entity of a level names one, most
+// name the same few, and a stat is far cheaper than a read and a parse. A file that has
+// changed since is read again; one that could not be used is never kept, so its report
+// comes at every read. Level loads read on a worker thread, the editor on the main one.
+std::mutex sheetsGuard;
+std::map<std::string, sheet> sheets;
+} // namespace
+
 bool ParseAnimationJSONFile(const std::string& name, std::vector<animationFrame>& frames, int32_t& width,
                             int32_t& height)
 {
     frames.clear();
+    const std::string path = std::string(cAnimationSheetFolder) + name;
+    // Only a path that names its file exactly is kept, since that is the file a read of
+    // it opens.
+    const std::optional<fileIdentity> file = Identify(path);
+    if (file)
+    {
+        std::lock_guard<std::mutex> hold(sheetsGuard);
+        const auto found = sheets.find(path);
+        if (found != sheets.end() && found->second.file == *file)
+        {
+            frames = found->second.frames;
+            width = found->second.width;
+            height = found->second.height;
+            return true;
+        }
+    }
+
     rapidjson::Document d;
-    const JsonFileStatus status = ReadJsonFile(std::string(cAnimationSheetFolder) + name, d);
+    const JsonFileStatus status = ReadJsonFile(path, d);
     if (status == JsonFileStatus::CannotOpen)
     {
         Trace(0, "Could not open file " + name + " in ParseAnimationJSONFile", cCategory);
@@ -73,6 +134,11 @@ bool ParseAnimationJSONFile(const std::string& name, std::vector<animationFrame>
     {
         Trace(0, "The sheet file " + name + " cannot be used in ParseAnimationJSONFile: " + fault, cCategory);
         return false;
+    }
+    if (file)
+    {
+        std::lock_guard<std::mutex> hold(sheetsGuard);
+        sheets.insert_or_assign(path, sheet{*file, frames, width, height});
     }
     return true;
 }

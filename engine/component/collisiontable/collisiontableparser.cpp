@@ -27,14 +27,17 @@ std::shared_ptr<component> collisionTableParser::Parse(const rapidjson::Value& v
     auto table = std::make_shared<collisionTable>();
     if (!value.IsObject())
     {
-        Trace(0, "ct_collision_table: the value is not an object; the table \"NONE\" is used", cTraceCategory);
+        Trace(0, "ct_collision_table: the value is not an object; the table \"NONE\" is used",
+              cTraceCategory);
         return table;
     }
     std::string name;
     if (ReadText(value, "name", name))
     {
-        collisionTableFactory tables;
-        table->responses = tables.Get(name);
+        // The registry is the same whenever it is built, so one serves every read.
+        static const collisionTableFactory tables;
+        if (const collisionResponseMap* responses = tables.Find(name))
+            table->responses = *responses;
         table->name = name;
     }
     ReadText(value, "level", table->level);

@@ -6,8 +6,8 @@
 class collisionTableParser : public objectParser
 {
 public:
-    // "name" takes that table's responses from a freshly built collisionTableFactory (a
-    // name it does not know gives none); "level" is read whatever the name.
+    // "name" takes that table's responses from the registry of collision tables (a name
+    // it does not know gives none); "level" is read whatever the name.
     std::shared_ptr<component> Parse(const rapidjson::Value& value) override;
 
     // Writes "name", and "level" only for the table "level trigger".

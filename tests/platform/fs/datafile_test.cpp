@@ -42,6 +42,16 @@ TEST_F(DataFileTest, ReadsRegularFilesAndLinksToThemWhole)
     EXPECT_TRUE(reports.empty());
 }
 
+// A backslash separates folders in a data path, even where a file's own name holds one.
+TEST_F(DataFileTest, ABackslashIsASeparatorEvenBesideAFileOfThatName)
+{
+    WriteText("Data/file.bin", "in the folder");
+    WriteText("Data\\file.bin", "beside it");
+    std::string contents;
+    EXPECT_EQ(platform::ReadDataFile("Data\\file.bin", kSmall, contents), DataFileStatus::Ok);
+    EXPECT_EQ(contents, "in the folder");
+}
+
 TEST_F(DataFileTest, AMissingFileIsNotReported)
 {
     std::string contents;

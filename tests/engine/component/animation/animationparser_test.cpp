@@ -81,6 +81,37 @@ TEST_F(AnimationFiles, SheetCellsInFileOrderAndTheSheetSize)
     EXPECT_TRUE(frames.empty());
 }
 
+TEST_F(AnimationFiles, ASheetIsReadAgainOnceItsFileChanges)
+{
+    std::vector<animationFrame> frames;
+    int32_t w = 0;
+    int32_t h = 0;
+    Sheet("hero.json", SheetText(12));
+    ASSERT_TRUE(ParseAnimationJSONFile("hero.json", frames, w, h));
+    // Written again with the same length, then with another, then broken.
+    std::string same = SheetText(12);
+    same.replace(same.find("\"x\": 64,"), 8, "\"x\": 65,");
+    Sheet("hero.json", same);
+    ASSERT_TRUE(ParseAnimationJSONFile("hero.json", frames, w, h));
+    ASSERT_EQ(frames.size(), 12u);
+    EXPECT_EQ(frames[1].x, 65);
+    Sheet("hero.json", SheetText(3));
+    ASSERT_TRUE(ParseAnimationJSONFile("hero.json", frames, w, h));
+    EXPECT_EQ(frames.size(), 3u);
+
+    Sheet("hero.json", "[]");
+    TraceCapture trace;
+    EXPECT_FALSE(ParseAnimationJSONFile("hero.json", frames, w, h));
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(trace.reports.size(), 1u);
+
+    // Under another working directory the same name is another file.
+    testsupport::ScopedWorkingDir other;
+    Sheet("hero.json", SheetText(5));
+    ASSERT_TRUE(ParseAnimationJSONFile("hero.json", frames, w, h));
+    EXPECT_EQ(frames.size(), 5u);
+}
+
 TEST_F(AnimationFiles, AnUnusableSheetIsReportedAndGivesNoFrames)
 {
     struct row
