@@ -88,7 +88,7 @@ std::unique_ptr<entity> BuildEntity(const entityFile& file)
 
     auto e = std::make_unique<entity>();
     e->name = name;
-    e->sourceFile = folder + "/" + file;
+    e->sourceFile = file.path;
     entArcheTypeFactory.CopyInto(archetype, *e);
     // An archetype no file defines leaves an empty template; the entity keeps the name
     // its file gave, so saving it does not lose the link to a template added later.
