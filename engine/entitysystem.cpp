@@ -190,6 +190,8 @@ void entitySystem::DispatchEntity(entity* e)
 
 void entitySystem::UpdateEntities()
 {
+    if (!updatesEntities)
+        return;
     if (passing)
     {
         for (entity* e : GetActiveEntities())

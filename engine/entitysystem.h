@@ -71,7 +71,8 @@ public:
     // Drops the entity from the space-0 members and key groups (children first if asked).
     void RemoveEntity(entity* e, bool recurse);
     bool Accepts(const entity& e) const;
-    // The per-entity pass of a tick over one copy of the active entities.
+    // The per-entity pass of a tick over one copy of the active entities (none unless
+    // updatesEntities).
     void DispatchEntity(entity* e);
     void UpdateEntities();
     // Empties the member and key-group lists of a space, here and in every child.
@@ -109,6 +110,9 @@ public:
     std::vector<std::unique_ptr<entitySystem>> children;
     std::vector<keyGroup> keyGroups;
     bool pausable = true;
+    // False for a system whose UpdateEntity does nothing: its per-entity pass is skipped,
+    // so that a tick does not walk every member for nothing.
+    bool updatesEntities = true;
     std::vector<std::string> requiredComponentsA;
     std::vector<std::string> requiredComponentsB;
     uint8_t rate = 0;

@@ -53,6 +53,13 @@ public:
             head = 0;
         }
     }
+    // Moves the front message out and takes it off, without touching its count of owners.
+    value_type take_front()
+    {
+        value_type m = std::move(items[head]);
+        pop_front();
+        return m;
+    }
     void clear()
     {
         items.clear();

@@ -96,8 +96,7 @@ bool behavior::DrainMailbox(const std::function<void(const message&)>& handle)
         return false;
     while (!box->messages.empty())
     {
-        const std::shared_ptr<message> m = box->messages.front();
-        box->messages.pop_front();
+        const std::shared_ptr<message> m = box->messages.take_front();
         if (m)
             handle(*m);
     }

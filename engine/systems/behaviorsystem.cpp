@@ -45,11 +45,11 @@ void behaviorSystem::UnloadSpace(int space)
 void behaviorSystem::ProcessCollisions()
 {
     // By index: a response may queue further contacts (answered in this pass) or empty
-    // the queue (which ends it).
+    // the queue (which ends it). Nothing of the message is read once its response runs,
+    // so the queue's own hold on it is enough.
     for (size_t i = 0; i < collisionQueue.size(); ++i)
     {
-        const std::shared_ptr<message> m = collisionQueue[i];
-        const auto* contact = dynamic_cast<const messageCollisionDetected*>(m.get());
+        const auto* contact = dynamic_cast<const messageCollisionDetected*>(collisionQueue[i].get());
         if (!contact || !contact->entityA || !contact->entityB)
             continue;
         entity& a = *contact->entityA;

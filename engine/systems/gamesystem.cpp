@@ -90,10 +90,7 @@ void gameSystem::Update()
         if (isPaused && child->pausable)
             continue;
         child->Update();
-        // The physics step walks its bodies itself: a per-body pass would only build
-        // component maps for an update that does nothing.
-        if (child.get() != physics)
-            child->UpdateEntities();
+        child->UpdateEntities();
         child->PostUpdate();
     }
 

@@ -70,6 +70,7 @@ void ClearOneUpdateFlags()
 inputSystem::inputSystem()
 {
     pausable = false;
+    updatesEntities = false;
     gamepadState = {};
     actionMaps.resize(actionMaps.size() + 3);
     for (const defaultBinding& b : defaultBindings)

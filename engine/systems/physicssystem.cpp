@@ -40,7 +40,12 @@ public:
 };
 } // namespace
 
-physicsSystem::physicsSystem() : entitySystem({}, {ct::transform, ct::physics}) {}
+// The step walks its bodies itself: a per-body pass would only fill component maps for
+// an update that does nothing.
+physicsSystem::physicsSystem() : entitySystem({}, {ct::transform, ct::physics})
+{
+    updatesEntities = false;
+}
 
 physicsSystem::~physicsSystem() = default;
 

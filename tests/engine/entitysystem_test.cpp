@@ -315,6 +315,19 @@ TEST_F(EntitySystemTest, ThePassWorksOnOneCopyOfTheActiveEntities)
     EXPECT_EQ(system.entityUpdates, 3);
 }
 
+TEST_F(EntitySystemTest, ASystemWithoutAPerEntityUpdateIsNotWalked)
+{
+    probeSystem system("s", log);
+    entity e = With({}, "e");
+    system.AddEntity(&e, 0);
+    system.updatesEntities = false;
+    system.UpdateEntities();
+    EXPECT_EQ(system.entityUpdates, 0);
+    system.updatesEntities = true;
+    system.UpdateEntities();
+    EXPECT_EQ(system.entityUpdates, 1);
+}
+
 TEST_F(EntitySystemTest, InitSpaceSetsUpEachMemberOnceEvenWhenSetUpGrowsTheList)
 {
     struct selfRefreshing : probeSystem

@@ -46,6 +46,16 @@ TEST(MessageQueue, FirstInFirstOutThroughEmptyingAndRefilling)
     EXPECT_EQ(held.use_count(), 2);
     q.pop_front();
     EXPECT_EQ(held.use_count(), 1);
+
+    // Taking the front hands over the queue's own hold.
+    q.push_back(held);
+    q.push_back(Key(6));
+    std::shared_ptr<message> taken = q.take_front();
+    EXPECT_EQ(taken, held);
+    EXPECT_EQ(held.use_count(), 2);
+    EXPECT_EQ(Codes(q), std::vector<int64_t>{6});
+    EXPECT_EQ(static_cast<const messageKeyDown&>(*q.take_front()).keyCode, 6);
+    EXPECT_TRUE(q.empty());
 }
 
 TEST(MessageQueue, AQueueThatNeverEmptiesKeepsItsOrder)
