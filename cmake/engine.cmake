@@ -3,6 +3,7 @@ add_library(polvane_engine STATIC
     engine/componentregistries.cpp
     engine/systemmanager.cpp
     engine/engine.cpp
+    engine/startuptiming.cpp
     engine/lvlmngr.cpp
     engine/levelloader.cpp
     engine/archetypefiles.cpp
@@ -58,6 +59,7 @@ polvane_add_tests(polvane_engine_tests
         tests/engine/systemmanager_test.cpp
         tests/engine/systemmanagerloop_test.cpp
         tests/engine/engine_test.cpp
+        tests/engine/startuptiming_test.cpp
         tests/engine/systems/gamesystem_test.cpp
         tests/engine/systems/standins_test.cpp
     LIBS polvane_engine)
@@ -108,6 +110,12 @@ set_target_properties(levelload PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 add_test(NAME polvane_smoke
     COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/smoke/run-smoke.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
 set_tests_properties(polvane_smoke PROPERTIES TIMEOUT 180)
+
+# The real program asked for its start-up figure (POLVANE_FIRST_FRAME=quit): it prints the
+# time to its first presented frame and quits there with 0 (tools/startup-time uses it).
+add_test(NAME polvane_first_frame
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/smoke/run-first-frame.sh $<TARGET_FILE:polvane> ${CMAKE_SOURCE_DIR})
+set_tests_properties(polvane_first_frame PROPERTIES TIMEOUT 180)
 
 # The real program on copies of the bundled GameData broken in the ways that once crashed,
 # hung or exhausted it: each run quits on SIGTERM with 0 and a report in the log.

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/globals.h"
 #include "engine/mainwindow.h"
+#include "engine/startuptiming.h"
 #include "platform/window/window.h"
 
 #include <imgui.h>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     CmdLineParser::Parse(CmdLineParser::JoinArguments(argc, argv));
     SetEditorOptionQuery([] { return CmdLineParser::editorOption.flag; });
+    WatchFirstFrame();
 
     // The editor's UI reads its input from the window procedure in every mode.
     ImGui::CreateContext();

@@ -27,6 +27,12 @@ std::function<void()>& PresentHook()
     static std::function<void()> present;
     return present;
 }
+
+std::function<void()>& PresentedObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
 } // namespace
 
 systemManager::systemManager(bool editor) : activeList(editor ? 1 : 0), requestedList(editor ? 1 : 0)
@@ -149,7 +155,11 @@ void systemManager::RunTicks()
     if (frameRendered)
     {
         if (const auto& present = PresentHook())
+        {
             present();
+            if (const auto& observer = PresentedObserver())
+                observer();
+        }
         frameRendered = false;
     }
 }
@@ -292,4 +302,9 @@ bool IsStoryLevel(const std::string& name)
 void SetPresentHook(std::function<void()> present)
 {
     PresentHook() = std::move(present);
+}
+
+void SetPresentedObserver(std::function<void()> observer)
+{
+    PresentedObserver() = std::move(observer);
 }

@@ -96,3 +96,6 @@ bool IsStoryLevel(const std::string& name);
 // What presents a finished frame (the swap chain's Present with no sync interval and no
 // flags); installed by the graphics layer. Without one a finished frame is only cleared.
 void SetPresentHook(std::function<void()> present);
+
+// Called after each presented frame; the program's start-up timing watches for the first.
+void SetPresentedObserver(std::function<void()> observer);

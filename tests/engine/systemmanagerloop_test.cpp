@@ -222,6 +222,38 @@ TEST_F(MainLoopTest, PresentsOncePerIterationAfterAFinishedFrame)
     }
 }
 
+TEST_F(MainLoopTest, ThePresentedObserverFollowsEachPresent)
+{
+    int presents = 0;
+    int observed = 0;
+    SetPresentHook([&] { ++presents; });
+    SetPresentedObserver(
+        [&]
+        {
+            ++observed;
+            EXPECT_EQ(observed, presents); // after the frame went out
+        });
+    {
+        systemManager manager(false);
+        manager.Update();
+        Run(manager, 100, 1 * ms);
+    }
+    SetPresentedObserver(nullptr);
+    EXPECT_GT(presents, 0);
+    EXPECT_EQ(observed, presents);
+
+    // Without a present nothing went out, so nothing is observed.
+    SetPresentHook(nullptr);
+    SetPresentedObserver([&] { ++observed; });
+    {
+        systemManager manager(false);
+        manager.Update();
+        Run(manager, 100, 1 * ms);
+    }
+    SetPresentedObserver(nullptr);
+    EXPECT_EQ(observed, presents);
+}
+
 TEST_F(MainLoopTest, AStoryLevelSourceCanKeepTheLoadingScreenTicking)
 {
     systemManager manager(false);
