@@ -46,6 +46,8 @@ polvane_add_tests(polvane_editor_tests
         tests/engine/editor/editorgizmo_test.cpp
         tests/engine/editor/editordialogs_test.cpp
         tests/engine/editor/sourcefiles_test.cpp
+        tests/engine/editor/editorwindowdriver.cpp
+        tests/engine/editor/editorwindows_test.cpp
     LIBS polvane_gameharness)
 target_compile_definitions(polvane_editor_tests PRIVATE POLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

@@ -245,6 +245,12 @@ void gameHarness::KeyUp(int64_t keyCode)
     platform::PostWindowMessage({platform::WM_KEYUP, static_cast<uint64_t>(keyCode), 0});
 }
 
+void gameHarness::TypeText(const std::string& text)
+{
+    for (const char c : text)
+        platform::PostWindowMessage({platform::WM_CHAR, static_cast<unsigned char>(c), 0});
+}
+
 void gameHarness::MouseMove(int x, int y)
 {
     mouseX = x;

@@ -108,6 +108,8 @@ public:
     // Input, queued in order; each message is pumped on a later tick (one per tick).
     void KeyDown(int64_t keyCode);
     void KeyUp(int64_t keyCode);
+    // Typed text: one character message per byte (ASCII).
+    void TypeText(const std::string& text);
     // Client-area position in pixels.
     void MouseMove(int x, int y);
     // 0 left, 1 right, 2 middle, at the last mouse position.

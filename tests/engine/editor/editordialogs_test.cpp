@@ -5,6 +5,7 @@
 #include "engine/lvlmngr.h"
 #include "engine/systemmanager.h"
 #include "tests/engine/editor/editortestsupport.h"
+#include "tests/engine/editor/editorwindowdriver.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -212,20 +213,10 @@ TEST_F(EditorDialogsTest, TheDeleteKeyEditsTextWhileTheNameHasTheKeyboard)
     levelEditorSystem& editor = Editor();
     editor.selection = {static_cast<uint32_t>(ActiveIndex(editor, "box"))};
     game.Tick(2);
-    ImGuiWindow* window = ImGui::FindWindowByName("Selected Entity");
-    ASSERT_NE(window, nullptr);
     // A click into the name field gives it the keyboard.
-    const ImGuiID field = window->GetID("Name");
-    bool focused = false;
-    for (float y = window->Pos.y + 20; y < window->Pos.y + 80 && !focused; y += 4)
-    {
-        game.MouseMove(static_cast<int>(window->Pos.x + window->Size.x * 0.4f), static_cast<int>(y));
-        game.MouseButton(0, true);
-        game.MouseButton(0, false);
-        Drain(game);
-        focused = ImGui::GetActiveID() == field;
-    }
-    ASSERT_TRUE(focused);
+    windowDriver ui{game};
+    ASSERT_TRUE(ui.Click("Selected Entity", "Name"));
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     game.KeyDown(vk::del);
     Drain(game);
     game.KeyUp(vk::del);

@@ -27,21 +27,6 @@ const char* const panelWindow = "Panels";
 constexpr float windowWidth = 700.0f, windowHeight = 2000.0f;
 constexpr int enterKey = 13, backspaceKey = 8, selectAllKey = 'A';
 
-// The id that ImGui gives the item at `path` below `seed`.
-ImGuiID IdBelow(ImGuiID seed, const std::vector<imguitest::idPart>& path)
-{
-    for (const auto& part : path)
-    {
-        if (const auto* label = std::get_if<std::string>(&part))
-            seed = ImHashStr(label->c_str(), 0, seed);
-        else
-        {
-            const int index = std::get<int>(part);
-            seed = ImHashData(&index, sizeof index, seed);
-        }
-    }
-    return seed;
-}
 // One frame in the panel window; false, with the failure reported and a fresh context
 // in place of the broken one, when an assertion ended it.
 bool DrawFrame(const std::function<void()>& draw)
@@ -118,7 +103,7 @@ bool driver::Find(const std::string& windowName, const std::vector<idPart>& path
     ImGuiWindow* window = ImGui::FindWindowByName(windowName.c_str());
     if (!window)
         return false;
-    const ImGuiID id = IdBelow(window->ID, path);
+    const ImGuiID id = imguitest::IdBelow(window->ID, path);
     const ImVec2 from = window->Pos;
     const ImVec2 size = window->Size;
     ImGuiIO& io = ImGui::GetIO();
@@ -232,7 +217,7 @@ bool driver::PickRow(const std::string& listBox, int index, const std::string& e
     if (!panel)
         return false;
     char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X", IdBelow(panel->ID, {listBox}));
+    std::snprintf(hex, sizeof hex, "%08X", imguitest::IdBelow(panel->ID, {listBox}));
     const std::string prefix = std::string(panelWindow) + "/";
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
     {

@@ -5,20 +5,17 @@
 // window until ImGui reports the wanted item hovered. An ImGui assertion inside a frame
 // fails the test and ends the frame instead of aborting the program.
 #include "engine/component.h"
+#include "tests/engine/editor/imguiids.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 struct ImGuiContext;
 
 namespace imguitest
 {
-
-// One step of an item's identity: a label or an index pushed with PushID.
-using idPart = std::variant<std::string, int>;
 
 class driver
 {
