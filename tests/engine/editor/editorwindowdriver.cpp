@@ -27,6 +27,39 @@ bool Hovers(const std::vector<ImGuiID>& ids)
     return hovered && std::find(ids.begin(), ids.end(), hovered) != ids.end();
 }
 
+void MoveTo(gameharness::gameHarness& game, ImVec2 p)
+{
+    game.MouseMove(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+// A menu opens as the mouse passes over it, and then takes the mouse from every other
+// window: a click on the bare scene closes it, as it would for a user.
+void CloseMenus(gameharness::gameHarness& game)
+{
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    MoveTo(game, ImVec2(display.x - 2.0f, display.y - 2.0f));
+    game.Tick();
+    game.Pass(0.5);
+    game.MouseButton(0, true);
+    game.MouseButton(0, false);
+    Settle(game);
+}
+
+// A window keeps the size it first took; one whose content has grown since is dragged
+// larger by its corner, as a user would, so that every widget can be reached.
+void Enlarge(gameharness::gameHarness& game, const ImGuiWindow& window)
+{
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    MoveTo(game, ImVec2(window.Pos.x + window.Size.x - 3.0f, window.Pos.y + window.Size.y - 3.0f));
+    game.Tick(2);
+    game.MouseButton(0, true);
+    game.Tick(2);
+    MoveTo(game, ImVec2(display.x - 2.0f, display.y - 2.0f));
+    game.Tick(2);
+    game.MouseButton(0, false);
+    Settle(game);
+}
+
 // Moves the mouse over the window, left edge of the content first (where widgets start)
 // and then across, until ImGui reports the wanted item hovered. The editor's frame begins
 // before the window messages of its iteration are pumped, so a frame sees where the mouse
@@ -37,64 +70,43 @@ bool Find(gameharness::gameHarness& game, const std::string& title, const std::v
     ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
     if (!window || !window->Active)
         return false;
-    // A window keeps the size it first took; one whose content has grown since is dragged
-    // larger by its corner, as a user would, so that every widget can be reached.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    // Menus and combo lists are windows of their own, opened by the steps before.
+    const bool inPopup = (window->Flags & ImGuiWindowFlags_Popup) != 0;
+    const auto menuOpen = [&g, inPopup] { return !inPopup && g.OpenPopupStack.Size > 0; };
+    if (menuOpen())
+        CloseMenus(game);
     if (window->ScrollMax.y > 0.0f && !(window->Flags & ImGuiWindowFlags_NoResize))
-    {
-        const ImVec2 corner(window->Pos.x + window->Size.x - 3.0f, window->Pos.y + window->Size.y - 3.0f);
-        const ImVec2 display = ImGui::GetIO().DisplaySize;
-        game.MouseMove(static_cast<int>(corner.x), static_cast<int>(corner.y));
-        game.Tick(2);
-        game.MouseButton(0, true);
-        game.Tick(2);
-        game.MouseMove(static_cast<int>(display.x - 2.0f), static_cast<int>(display.y - 2.0f));
-        game.Tick(2);
-        game.MouseButton(0, false);
-        Settle(game);
-    }
+        Enlarge(game, *window);
     const ImVec2 from = window->Pos;
     const ImVec2 size = window->Size;
-    const float top = window->TitleBarHeight();
-    const float height =
-        std::min(size.y, top + window->ContentSize.y + 2.0f * window->WindowPadding.y + 8.0f);
+    const float height = std::min(size.y, window->TitleBarHeight() + window->ContentSize.y +
+                                              2.0f * window->WindowPadding.y + 8.0f);
     // Widgets start at the left edge of the content; the close box sits at the right end
     // of the title bar; then across, for widgets on the same line as others.
     std::vector<float> columns = {ImGui::GetStyle().WindowPadding.x + 3.0f, size.x - 10.0f};
     for (float column = 20.0f; column < size.x - 10.0f; column += 12.0f)
         columns.push_back(column);
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    const int popupsAtStart = g.OpenPopupStack.Size;
-    std::optional<ImVec2> previous, empty;
-    const auto move = [&game](ImVec2 p) { game.MouseMove(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    std::optional<ImVec2> previous;
     for (const float column : columns)
         for (float row = 2.0f; row <= height; row += 5.0f)
         {
             const ImVec2 at(from.x + column, from.y + row);
-            move(at);
+            MoveTo(game, at);
             game.Tick();
             if (previous && Hovers(ids))
             {
-                move(*previous);
+                MoveTo(game, *previous);
                 game.Tick(2);
                 if (Hovers(ids))
                     return true;
             }
-            if (previous && g.HoveredWindow == window && !g.HoveredId && previous->y > from.y + top)
-                empty = previous;
-            // A menu opens as the mouse passes over it, and then takes the mouse from the
-            // window: a click on a bare spot of the window closes it, as it would for a user.
-            if (g.OpenPopupStack.Size > popupsAtStart && empty)
-            {
-                move(*empty);
-                game.Tick();
-                game.Pass(0.5);
-                game.MouseButton(0, true);
-                game.MouseButton(0, false);
-                Settle(game);
-                previous = empty;
-                continue;
-            }
             previous = at;
+            if (menuOpen())
+            {
+                CloseMenus(game);
+                previous.reset();
+            }
         }
     return false;
 }

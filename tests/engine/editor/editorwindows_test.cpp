@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace editortest;
 namespace fs = std::filesystem;
@@ -186,4 +187,56 @@ TEST_F(EditorWindowsTest, TheSelectedEntitysDeleteButtonRemovesOnlyItsFile)
     EXPECT_TRUE(Editor().selection.empty());
     EXPECT_FALSE(ui.Shows("Selected Entity"));
     EXPECT_TRUE(fs::exists("GameData/Levels/Level/box.json"));
+}
+
+TEST_F(EditorWindowsTest, ANameTypedIntoTheSelectedEntityMovesItsFileOnceTheEditIsDone)
+{
+    const auto files = []
+    {
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator("GameData/Levels/Level"))
+            names.insert(item.path().filename().string());
+        return names;
+    };
+    std::set<std::string> expected = files();
+    const std::string lamp = Read("GameData/Levels/Level/lamp.json");
+    ASSERT_TRUE(ui.PickRow("Hierarchy", "Entities in world", 0, "box"));
+    ASSERT_TRUE(ui.Type("Selected Entity", "Name", "lamp"));
+    EXPECT_EQ(game.Find("box")->name, "box") << "another entity's name";
+    EXPECT_EQ(Read("GameData/Levels/Level/lamp.json"), lamp);
+    EXPECT_EQ(game.ErrorTexts().size(), 1u);
+
+    ASSERT_TRUE(ui.Type("Selected Entity", "Name", "Barrel"));
+    EXPECT_EQ(game.Find("Barrel")->archetype, "crate");
+    expected.erase("box.json");
+    expected.insert("Barrel.json");
+    EXPECT_EQ(files(), expected) << "no file of a half-typed name";
+    EXPECT_EQ(Read("GameData/Levels/Level/lamp.json"), lamp);
+}
+
+TEST_F(EditorWindowsTest, NewEntityMakesTheTypedNameFromThePickedArchetype)
+{
+    Editor().cameraTarget = {3, 1, 0, 0};
+    ASSERT_TRUE(ui.Click("Hierarchy", "New Entity"));
+    const char* const dialog = "New Entity";
+    ASSERT_TRUE(ui.Shows(dialog));
+    ASSERT_TRUE(ui.Pick(dialog, "ArchType", IndexOf(entArcheTypeFactory.GetKeys(), "crate"), "crate"));
+    ASSERT_TRUE(ui.Type(dialog, "Name:", "LAMP"));
+    ASSERT_TRUE(ui.Click(dialog, "Create"));
+    EXPECT_TRUE(ui.Shows(dialog)) << "the file of another entity";
+    EXPECT_EQ(Editor().GetActiveEntities().size(), 2u);
+
+    ASSERT_TRUE(ui.Type(dialog, "Name:", "barrel"));
+    ASSERT_TRUE(ui.Click(dialog, "Create"));
+    EXPECT_FALSE(ui.Shows(dialog));
+    entity* made = game.Find("barrel");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->archetype, "crate");
+    EXPECT_EQ(made->Get<renderer>("ct_renderer")->drawOrder, 3);
+    EXPECT_EQ(made->Get<transform>("ct_transform")->position.x, 3.0f);
+    EXPECT_EQ(Editor().selection, std::vector<uint32_t>{2});
+    EXPECT_TRUE(made->sourceFile.empty()) << "a new entity with a file of its own to come";
+    ASSERT_TRUE(ui.Click("Selected Entity", "Save"));
+    EXPECT_TRUE(fs::exists("GameData/Levels/Level/barrel.json"));
+    EXPECT_EQ(Read("GameData/Ents/someFile.json"), kCrate);
 }
