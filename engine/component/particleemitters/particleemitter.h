@@ -60,9 +60,12 @@ public:
     // and the one-update force is cleared.
     void Update(float dt, const transform& T);
 
-    // One slot: ages, spawns into it or retires it (exchanging slots to keep the live
-    // ones packed), then colours, scales, accelerates, moves and turns what is live in it.
-    void UpdateParticle(uint32_t slot, const vector4& accel, float dt, const transform& T);
+    // One slot's bookkeeping in an update: ages it, spawns into it or retires it
+    // (exchanging slots to keep the live ones packed); whether a live particle is left in
+    // it, which the update then colours, scales, accelerates, moves and turns.
+    bool AgeSpawnOrRetire(uint32_t slot, float dt, const transform& T);
+    // The part of it for a dead slot, or a live one that has just outlived its lifetime.
+    bool SpawnOrRetire(uint32_t slot, const transform& T);
 
     // Fills the state's draw record and the state with a new particle. The random draws,
     // in order: position x, y, z (each only when its range is not 0), angle (only when its

@@ -4,6 +4,7 @@
 #include "tests/engine/component/animation/animationtestsupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -51,6 +52,125 @@ void ExpectPoolInvariants(const particleEmitter& e, const std::string& when)
 emitterSettings Defaults()
 {
     return emitterSettings{};
+}
+
+// The update written the plain way, one slot after another, each aged, spawned into or
+// retired and then moved and turned with the library's atan2. The emitter's own update
+// must leave every float of every record as this one does, to the bit.
+void SlotBySlotUpdate(particleEmitter& e, float dt, const transform& T)
+{
+    const vector4 accel = e.force + e.settings.constantAcceleration;
+    e.spawnAccumulator += dt;
+    if (e.states.size() < e.PoolLimit())
+    {
+        particleState fresh;
+        fresh.instanceIndex = static_cast<uint32_t>(e.states.size());
+        e.instances.emplace_back();
+        e.states.push_back(fresh);
+    }
+    for (uint32_t slot = 0; slot < e.states.size(); ++slot)
+    {
+        if (e.states[slot].alive)
+            e.states[slot].age += dt;
+        if (e.spawnAccumulator > e.spawnPeriod && e.active != 0.0f && !e.offPhase &&
+            static_cast<uint32_t>(e.liveCount) < e.PoolLimit() && !e.states[slot].alive)
+        {
+            e.SpawnParticle(e.states[slot], T);
+            e.states[slot].alive = true;
+            e.SwapSlots(slot, static_cast<uint32_t>(e.liveCount));
+            e.spawnAccumulator -= e.spawnPeriod;
+            ++e.liveCount;
+        }
+        if (e.states[slot].alive && e.states[slot].age > e.states[slot].lifetime)
+        {
+            e.states[slot].age = 0.0f;
+            e.states[slot].alive = false;
+            e.SwapSlots(slot, static_cast<uint32_t>(e.liveCount - 1));
+            --e.liveCount;
+        }
+        particleState& s = e.states[slot];
+        if (!s.alive)
+            continue;
+        renderInstance& d = e.instances[s.instanceIndex];
+        transform& place = d.transform;
+        const emitterSettings& S = e.settings;
+        const float t = s.lifetime > 0.0f ? s.age / s.lifetime : 0.0f;
+        d.color = (S.finalColor - S.intialColor) * t + S.intialColor;
+        place.scale.x = (s.endScale - s.startScale) * t + s.startScale;
+        place.scale.y = (s.endScale - s.startScale) * t + s.startScale;
+        s.velocity.x += 0.5f * dt * accel.x + s.velocityIncrement.x;
+        s.velocity.y += 0.5f * dt * accel.y + s.velocityIncrement.y;
+        s.previousPosition = place.position;
+        place.position = place.position + s.velocity * dt;
+        place.rotation += dt * s.rotationalVelocity;
+        if (s.rotationalVelocity == 0.0f)
+            place.rotation = std::atan2(s.velocity.y, s.velocity.x);
+        place.dirty = true;
+        s.velocityIncrement = {0, 0, 0, 0};
+    }
+    e.elapsed += dt;
+    if (e.elapsed > e.settings.totalLifetime)
+    {
+        e.elapsed = 0.0f;
+        if (e.settings.totalLifetime != 0.0f)
+            e.active = 0.0f;
+    }
+    if (e.active != 0.0f)
+    {
+        e.dutyTimer += dt;
+        if (!e.offPhase && e.dutyTimer >= e.settings.particleOnTime)
+        {
+            e.offPhase = true;
+            e.dutyTimer = 0.0f;
+        }
+        else if (e.offPhase && e.dutyTimer >= e.settings.particleOffTime)
+        {
+            e.offPhase = false;
+            e.dutyTimer = 0.0f;
+        }
+    }
+    e.force = {0, 0, 0, 0};
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const vector4& a, const vector4& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+// Every clock, record and state of two emitters, float for float.
+void ExpectSameBits(const particleEmitter& actual, const particleEmitter& expected, const std::string& when)
+{
+    ASSERT_EQ(actual.liveCount, expected.liveCount) << when;
+    ASSERT_EQ(actual.states.size(), expected.states.size()) << when;
+    ASSERT_TRUE(SameBits(actual.spawnAccumulator, expected.spawnAccumulator)) << when;
+    ASSERT_TRUE(SameBits(actual.elapsed, expected.elapsed) &&
+                SameBits(actual.dutyTimer, expected.dutyTimer) && SameBits(actual.active, expected.active) &&
+                actual.offPhase == expected.offPhase)
+        << when;
+    for (size_t k = 0; k < actual.states.size(); ++k)
+    {
+        const particleState& a = actual.states[k];
+        const particleState& b = expected.states[k];
+        ASSERT_TRUE(a.alive == b.alive && a.instanceIndex == b.instanceIndex && SameBits(a.age, b.age) &&
+                    SameBits(a.lifetime, b.lifetime) &&
+                    SameBits(a.rotationalVelocity, b.rotationalVelocity) &&
+                    SameBits(a.startScale, b.startScale) && SameBits(a.endScale, b.endScale) &&
+                    SameBits(a.velocity, b.velocity) && SameBits(a.previousPosition, b.previousPosition) &&
+                    SameBits(a.velocityIncrement, b.velocityIncrement))
+            << when << " state " << k;
+        const transform& p = actual.instances[k].transform;
+        const transform& q = expected.instances[k].transform;
+        ASSERT_TRUE(SameBits(p.position, q.position) && SameBits(p.scale, q.scale) && p.dirty == q.dirty &&
+                    SameBits(actual.instances[k].color, expected.instances[k].color))
+            << when << " record " << k;
+        ASSERT_TRUE(SameBits(p.rotation, q.rotation))
+            << when << " record " << k << ": " << std::hexfloat << p.rotation << " instead of " << q.rotation;
+    }
 }
 } // namespace
 
@@ -142,6 +262,87 @@ TEST(ParticleSimulation, PoolsStayPackedOverRandomStepSequences)
                     ASSERT_EQ(e.states[k].alive, k < static_cast<size_t>(e.liveCount)) << when;
                 }
             }
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Random settings and step sequences, with the disturbances gameplay brings (forces,
+// velocity increments on single particles, restarts, stops, a lowered pool limit, a spin
+// switched on and off, particles at rest): the update leaves every float as the plain
+// slot-by-slot update does, spawn draws scripted alike for both.
+TEST(ParticleSimulation, UpdatesGiveTheSlotBySlotFloatsToTheBit)
+{
+    ScopedRandom fresh;
+    std::mt19937 pick(20261226);
+    std::uniform_real_distribution<float> between(-1.0f, 1.0f);
+    for (int run = 0; run < 80; ++run)
+    {
+        emitterSettings s;
+        s.numberOfParticles = static_cast<int32_t>(pick() % 41);
+        s.particlesPerSecond = static_cast<int32_t>(pick() % 240) - 10;
+        s.totalParticleLifetime = static_cast<float>(pick() % 6) * 0.3f - 0.3f;
+        s.randomLifetime = (pick() % 2) ? 0.9f : 0.0f;
+        s.totalLifetime = static_cast<float>(pick() % 4) * 2.0f;
+        s.particleOnTime = static_cast<float>(pick() % 3) * 0.5f;
+        s.particleOffTime = static_cast<float>(pick() % 3) * 0.2f;
+        s.randomPosition = {between(pick), between(pick), 0.0f, 0.0f};
+        s.randomScaleFactor = 0.2f;
+        s.randomAngle = (pick() % 2) ? 3.0f : 0.0f;
+        s.initialAngle = 4.0f * between(pick);
+        s.initialVelocity = static_cast<float>(pick() % 3) * 1.5f; // 0: at rest, straight along x
+        s.constantAcceleration = {(pick() % 2) ? between(pick) : 0.0f, -static_cast<float>(pick() % 3), 0, 0};
+        s.rotationalVelocity = pick() % 4 == 0 ? 1.5f : 0.0f;
+        s.finalColor = {0.2f, 0.4f, 0.6f, 0.0f};
+        s.isStartOnTrigger = pick() % 5 == 0;
+        particleEmitter e(s);
+        particleEmitter reference(s);
+        const transform T = At({1, 2, 3, 0}, 0.5f);
+        for (int step = 0; step < 300; ++step)
+        {
+            const uint32_t what = pick() % 30;
+            const float dt = what == 29 ? 0.0f : 0.25f * std::fabs(between(pick));
+            for (particleEmitter* x : {&e, &reference})
+            {
+                switch (what)
+                {
+                case 0:
+                    x->Restart();
+                    break;
+                case 1:
+                    x->Stop();
+                    break;
+                case 2:
+                    x->force = {3, -3, 0, 0};
+                    break;
+                case 3:
+                    x->settings.numberOfParticles = static_cast<int32_t>(x->states.size() / 2);
+                    break;
+                case 4:
+                    x->settings.rotationalVelocity = x->settings.rotationalVelocity == 0.0f ? -2.0f : 0.0f;
+                    break;
+                case 5:
+                case 6:
+                    for (int32_t k = step % 3; k < x->liveCount; k += 3)
+                        x->states[static_cast<size_t>(k)].velocityIncrement = {0.5f, -0.25f, 0, 0};
+                    break;
+                case 7:
+                    for (int32_t k = step % 2; k < x->liveCount; k += 2)
+                        x->states[static_cast<size_t>(k)].velocity = {0, 0, 0, 0};
+                    break;
+                default:
+                    break;
+                }
+            }
+            std::vector<int32_t> draws(7 * e.states.size() + 7);
+            for (int32_t& d : draws)
+                d = static_cast<int32_t>(pick() % 32768);
+            ScriptRandom(draws);
+            SlotBySlotUpdate(reference, dt, T);
+            ScriptRandom(draws);
+            e.Update(dt, T);
+            ExpectSameBits(e, reference, "run " + std::to_string(run) + " step " + std::to_string(step));
             if (HasFatalFailure())
                 return;
         }
