@@ -53,11 +53,17 @@ void DrawButton(canvas& c, int y, bool hover, const std::string& label)
     s.Bake(c, 0, y, 1.0f, palette::steel, hover ? 0.0f : 1.0f);
     if (!label.empty())
     {
-        const float scale = TextWidth(label, 4.0f) <= buttonW - 40.0f ? 4.0f : 3.0f;
-        c.Fill(CentredText(label, buttonW * 0.5f + 1.0f, y + buttonH * 0.5f + 1.5f, scale), palette::panel,
-               0.8f);
-        c.Fill(CentredText(label, buttonW * 0.5f, y + buttonH * 0.5f, scale),
-               hover ? palette::title : Scaled(palette::title, 0.7f), 1.0f);
+        // Every label is as tall as the others: one too long for the face is drawn three
+        // quarters as wide (a whole number of pixels per font unit either way).
+        const float widthShare = TextWidth(label, 4.0f) <= buttonW - 32.0f ? 1.0f : 0.75f;
+        const auto letters = [&](float cx, float cy)
+        {
+            const shape text = CentredText(label, cx, cy, 4.0f);
+            return [text, cx, widthShare](float px, float py) { return text(cx + (px - cx) / widthShare, py); };
+        };
+        c.Fill(letters(buttonW * 0.5f + 1.0f, y + buttonH * 0.5f + 1.5f), palette::panel, 0.8f);
+        c.Fill(letters(buttonW * 0.5f, y + buttonH * 0.5f), hover ? palette::title : Scaled(palette::title, 0.7f),
+               1.0f);
     }
 }
 
@@ -121,9 +127,13 @@ bool MakeHudIcons(const outputFolders& out)
     a.Paint(PickupStar(), a.Material(palette::gold));
     a.Paint(Ellipse(16.0f, 16.0f, 4.0f, 4.0f), a.Material(palette::glow, false));
     a.Bake(found, 0, 0);
+    // A missing pickup is a socket that still reads over a dark level: a lit rim around
+    // the star's outline in metal.
+    missing.Fill(Ellipse(16.0f, 16.0f, 15.0f, 15.0f), palette::alloy, 0.9f);
+    missing.Fill(Ellipse(16.0f, 16.0f, 13.5f, 13.5f), palette::panel, 0.9f);
     sprite b(32, 32);
-    b.Paint(PickupStar(), b.Material(palette::iron));
-    b.Bake(missing, 0, 0, 0.8f, palette::steel);
+    b.Paint(PickupStar(), b.Material(palette::steel));
+    b.Bake(missing, 0, 0, 1.0f, palette::chrome);
     return found.WritePng(out.images + "/hudCollectible.png") &&
            missing.WritePng(out.images + "/hudCollectibleEmpty.png");
 }

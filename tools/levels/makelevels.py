@@ -231,21 +231,32 @@ def build_overlays():
 # World units: the ground's top is at y 0; the player (1 x 1.5) stands at y 0.75. A jump
 # rises about 1.4 and carries about 5.7 along; the view is about 17.7 x 9.9.
 
+def screen_hue(blend, r, g, b):
+    return {"PostProcessingHueBlendShaderData": {"hueBlendID": blend, "color": {"x": r, "y": g, "z": b, "w": 1.0}}}
+
+
 class Story(Level):
-    def __init__(self, name, spawn_x, minutes, trigger_target, music="event:/music/level_theme"):
+    # hue: the camera's grade of the whole picture (the archetype's adds nothing).
+    def __init__(self, name, spawn_x, minutes, trigger_target, music="event:/music/level_theme", hue=None):
         super().__init__(name)
         self.add("background", "background", spawn_x + 20.0, 3.0, sx=80.0, sy=24.0, z=0.0)
         self.add("player", "player", spawn_x, 0.8,
                  ct_behavior_bundle=ARCHETYPES["player"]["ct_behavior_bundle"])
-        self.add("camera", "camera", spawn_x, 2.0, z=-12.0,
-                 ct_behavior_bundle=ARCHETYPES["camera"]["ct_behavior_bundle"])
+        camera = {"ct_behavior_bundle": ARCHETYPES["camera"]["ct_behavior_bundle"]}
+        if hue:
+            camera["ct_renderer"] = hue
+        self.add("camera", "camera", spawn_x, 2.0, z=-12.0, **camera)
+        # The glow of what is bloomable: pickups, armour, the checkpoints' flames.
+        self.add("bloom", "screenBloom")
         self.add("arm", "arm", spawn_x, 0.8, ct_behavior_bundle=ARCHETYPES["arm"]["ct_behavior_bundle"])
         self.add("posDisc", "posDisc", spawn_x, 0.8)
         self.add("negDisc", "negDisc", spawn_x, 0.8)
         self.add("timer", "timer", 0.7, 0.88, ct_behavior_bundle={"bt_timer": {"min": minutes, "sec": 0}})
         for i in range(3):
-            self.add(f"collectible_HUD{i}", "collectible_HUD", -0.9 + 0.14 * i, 0.86)
-        self.add("checkpoint0", "checkpoint", spawn_x, 1.0)
+            self.add(f"collectible_HUD{i}", "collectible_HUD", -0.9 + 0.14 * i, 0.86, sx=0.1, sy=0.1)
+        # The spawn's checkpoint stands just behind the player, so that its post and the
+        # flame on its lamp show beside the player rather than as a wisp over its head.
+        self.add("checkpoint0", "checkpoint", spawn_x - 0.45, 1.0)
         self.add("music", "BackgroundMusic", spawn_x, 0.0,
                  ct_sound={"soundsList": [{"isPlaying": True, "eventName": music, "soundVolume": 1.0}]})
         self.add("ambience", "LevelAmbience", spawn_x, 0.0)
@@ -275,6 +286,18 @@ class Story(Level):
                         ct_collision_table={"name": "level trigger", "level": self.trigger_target})
 
 
+def sparks(first, last):
+    # The pickups' shimmer made crackling sparks that fall off a charged block.
+    emitter = copy.deepcopy(ARCHETYPES["collectible"]["ct_particleEmitters"]["emittersList"][0])
+    emitter.update({"emitterName": "sparks", "initialScale": 0.22, "initialVelocity": 1.2, "numberOfParticles": 12,
+                    "totalParticleLifetime": 0.45, "particlesPerSecond": 10, "randomLifetime": 0.2,
+                    "intialColor": {"x": first[0], "y": first[1], "z": first[2], "w": 1.0},
+                    "finalColor": {"x": last[0], "y": last[1], "z": last[2], "w": 0.0},
+                    "constantAcceleration": {"x": 0.0, "y": -3.0, "z": 0.0, "w": 0.0},
+                    "randomPosition": {"x": 0.55, "y": 0.55, "z": 0.0, "w": 0.0}})
+    return emitter
+
+
 def level1():
     s = Story("New_Vexo_Level1", 0.0, 3, "LevelTransition")
     s.ground("ground0", -6.0, 10.0)
@@ -299,7 +322,7 @@ def level2():
     # about 5.7) crossed drawn up by an attractor, strong enough to hold a player against
     # gravity from about 1.5 away; and a ledge 4 high (a jump rises about 1.4) climbed to
     # a block charged red, which draws only a blue player: a red one it pushes away.
-    s = Story("New_Vexo_Level2", 0.0, 3, "LevelTransition")
+    s = Story("New_Vexo_Level2", 0.0, 3, "LevelTransition", hue=screen_hue("Multiply", 0.86, 0.93, 1.0))
     s.block("wall", -7.0, -6.0, -1.0, 8.0)
     s.ground("ground0", -6.0, 12.0)
     s.pickup(3.0, 0.8)
@@ -312,7 +335,8 @@ def level2():
     s.add("repeller0", "repeller", 27.0, 4.5, ct_physics={"ct_rigidBody": {"magneticPole": "-"}})
     s.block("ledge", 30.0, 44.0, -1.0, 4.0)
     s.add("redBlock", "chargeableBox", 32.5, 6.3,
-          ct_physics={"ct_rigidBody": {"magneticPole": "+", "magneticStrength": 600.0, "magnetRange": 2.5}})
+          ct_physics={"ct_rigidBody": {"magneticPole": "+", "magneticStrength": 600.0, "magnetRange": 2.5}},
+          ct_particleEmitters={"emittersList": [sparks((1.0, 0.55, 0.45), (1.0, 0.133, 0.133))]})
     s.pickup(37.0, 4.8)
     s.exit(41.0, 4.0)
     return s
@@ -324,7 +348,7 @@ def level3():
     # from close by, hence the low ceiling); a ledge 4 high is climbed to a box, which must
     # be charged blue to draw a red player (a box holds a hundred times a disc's pull): the
     # red disc thrown at it, 'I' swaps it with the one on the ceiling.
-    s = Story("New_Vexo_Level3", 0.0, 3, "LevelTransition")
+    s = Story("New_Vexo_Level3", 0.0, 3, "LevelTransition", hue=screen_hue("Multiply", 0.96, 0.88, 1.0))
     s.block("wall", -7.0, -6.0, -1.0, 8.0)
     s.ground("ground0", -6.0, 12.0)
     s.pickup(4.0, 0.8)
@@ -341,7 +365,7 @@ def level3():
 
 
 def finale():
-    s = Story("Vexo_EndGameLvl", 0.0, 2, "GameWon")
+    s = Story("Vexo_EndGameLvl", 0.0, 2, "GameWon", hue=screen_hue("Multiply", 1.0, 0.86, 0.8))
     s.block("wall", -7.0, -6.0, -1.0, 8.0)
     s.ground("ground0", -6.0, 30.0)
     s.pickup(4.0, 0.8)
