@@ -39,10 +39,10 @@ std::vector<std::string> EntArcheTypeFactory::GetKeys()
     return {};
 }
 
-void EntArcheTypeFactory::CopyInto(const std::string& name, entity& target)
+void EntArcheTypeFactory::CopyInto(const std::string& name, entity& target, const componentMap* except)
 {
     std::lock_guard<std::recursive_mutex> hold(guard);
-    target.CopyComponentsFrom(Get(name));
+    target.CopyComponentsFrom(Get(name), except);
 }
 
 void EntArcheTypeFactory::Prefetch(const std::set<std::string>& names)

@@ -27,7 +27,8 @@ public:
     // Deep-copies the template of `name` (looked up as Get does) into `target`, with
     // CopyComponentsFrom, while holding the lock: the level loader's worker thread copies
     // templates this way while the main thread may use the cache.
-    void CopyInto(const std::string& name, entity& target);
+    // Components under a key of `except` are not copied (the caller has its own).
+    void CopyInto(const std::string& name, entity& target, const componentMap* except = nullptr);
 
     // Caches every name of `names` that is not cached yet, as Get would one by one, from a
     // single look among the archetype files for them all: a level names many archetypes.

@@ -45,12 +45,12 @@ std::vector<std::string> entity::GetComponentTypes() const
     return keys;
 }
 
-void entity::CopyComponentsFrom(const entity& source)
+void entity::CopyComponentsFrom(const entity& source, const componentMap* except)
 {
     if (&source == this)
         return;
     for (const auto& [key, c] : source.components)
-        if (c)
+        if (c && !(except && except->count(key)))
             SetComponent(key, c->Clone());
     archetype = source.archetype;
 }

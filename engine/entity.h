@@ -33,11 +33,7 @@ public:
     component* FindComponent(std::string_view key) const;
 
     // The component under `key` as its concrete class, or null.
-    template <typename T>
-    T* Get(std::string_view key) const
-    {
-        return dynamic_cast<T*>(FindComponent(key));
-    }
+    template <typename T> T* Get(std::string_view key) const { return dynamic_cast<T*>(FindComponent(key)); }
 
     // Stores the component under `key`, replacing any there. A behaviour bundle's
     // behaviours are re-pointed at this entity.
@@ -47,10 +43,10 @@ public:
 
     std::vector<std::string> GetComponentTypes() const;
 
-    // Deep-copies every component of `source` in (replacing those under the same keys)
-    // and takes its archetype name; the name and source file stay. Copying onto itself
-    // does nothing.
-    void CopyComponentsFrom(const entity& source);
+    // Deep-copies every component of `source` in (replacing those under the same keys),
+    // but for those under a key of `except`, and takes its archetype name; the name and
+    // source file stay. Copying onto itself does nothing.
+    void CopyComponentsFrom(const entity& source, const componentMap* except = nullptr);
 
     // Replaces this entity's components by fresh copies of its archetype's, except the
     // transform; components under keys the archetype lacks stay.

@@ -15,9 +15,11 @@
 #include "engine/trace.h"
 #include "platform/fs/datapath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -28,6 +30,25 @@ const char* const cTraceCategory = "not_claimed";
 bool ValidSpace(int space)
 {
     return space >= 0 && space < spaceCount;
+}
+
+// The components read from the members of `object` whose names are keys of the parser
+// registry; of a key written twice only the first counts, even when it gave nothing.
+void ReadComponentMembers(const rapidjson::Value& object, componentMap& components)
+{
+    if (!object.IsObject())
+        return;
+    std::vector<std::string_view> seen;
+    for (const auto& member : object.GetObject())
+    {
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        objectParser* parser = FindParser(std::string(name));
+        if (!parser || std::find(seen.begin(), seen.end(), name) != seen.end())
+            continue;
+        seen.push_back(name);
+        if (auto c = parser->Parse(member.value))
+            components.emplace(name, std::move(c));
+    }
 }
 
 // One entity file as read, before its entity is built.
@@ -89,13 +110,20 @@ std::unique_ptr<entity> BuildEntity(const entityFile& file)
     auto e = std::make_unique<entity>();
     e->name = name;
     e->sourceFile = file.path;
-    entArcheTypeFactory.CopyInto(archetype, *e);
+    // The file's own components replace the archetype's whole, so those are not copied
+    // only to be thrown away.
+    componentMap own;
+    {
+        const fileBeingReadScope reading(file.path);
+        ReadComponentMembers(document, own);
+    }
+    entArcheTypeFactory.CopyInto(archetype, *e, &own);
     // An archetype no file defines leaves an empty template; the entity keeps the name
     // its file gave, so saving it does not lose the link to a template added later.
     if (e->archetype.empty())
         e->archetype = archetype;
-    const fileBeingReadScope reading(file.path);
-    ReadComponentMembers(document, *e);
+    for (auto& [key, c] : own)
+        e->SetComponent(key, std::move(c));
     return e;
 }
 
@@ -202,18 +230,10 @@ std::vector<std::string> ListFiles(const std::string& folder)
 
 void ReadComponentMembers(const rapidjson::Value& object, entity& e)
 {
-    if (!object.IsObject())
-        return;
-    std::set<std::string> seen;
-    for (const auto& member : object.GetObject())
-    {
-        const std::string key(member.name.GetString(), member.name.GetStringLength());
-        objectParser* parser = FindParser(key);
-        if (!parser || !seen.insert(key).second)
-            continue;
-        if (auto c = parser->Parse(member.value))
-            e.SetComponent(key, std::move(c));
-    }
+    componentMap components;
+    ReadComponentMembers(object, components);
+    for (auto& [key, c] : components)
+        e.SetComponent(key, std::move(c));
 }
 
 std::vector<std::unique_ptr<entity>> ReadEntitiesFromDirectory(const std::string& folder)

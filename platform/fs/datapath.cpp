@@ -115,24 +115,35 @@ std::optional<std::vector<std::string>> SortedNames(const std::string& folder, K
     const auto entries = ReadEntries(real);
     if (!entries)
         return std::nullopt;
-    std::vector<std::string> names;
-    names.reserve(entries->size());
+    // Each name is upper-cased once, not at every comparison.
+    std::vector<std::pair<std::string, std::string>> keyed; // upper-cased, as listed
+    keyed.reserve(entries->size());
     for (const entry& e : *entries)
         if (!IsSaveTemporary(e.name) && keep(real, e))
-            names.push_back(e.name);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b)
+        {
+            std::string upper = e.name;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            keyed.emplace_back(std::move(upper), e.name);
+        }
+    // Upper-casing, not lower-casing, so that '_' sorts after letters as the data's
+    // original file system listed it: that decides which duplicate archetype wins. Names
+    // equal but for case go in byte order.
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b)
               {
-                  // Upper-casing, not lower-casing, so that '_' sorts after letters as the data's
-                  // original file system listed it: that decides which duplicate archetype wins.
-                  const auto upper = [](unsigned char x, unsigned char y)
-                  { return std::toupper(x) < std::toupper(y); };
-                  const bool less =
-                      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upper);
-                  const bool greater =
-                      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upper);
-                  return less || (!greater && a < b);
+                  const int upper = std::char_traits<char>::compare(a.first.data(), b.first.data(),
+                                                                    std::min(a.first.size(), b.first.size()));
+                  if (upper != 0)
+                      return upper < 0;
+                  if (a.first.size() != b.first.size())
+                      return a.first.size() < b.first.size();
+                  return a.second < b.second;
               });
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [upper, name] : keyed)
+        names.push_back(std::move(name));
     return names;
 }
 } // namespace

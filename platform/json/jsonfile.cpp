@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -100,12 +101,20 @@ size_t NestingDepth(const std::string& text, size_t limit)
 }
 
 // How many arrays and objects `text` opens, strings included: never fewer than its
-// nesting depth, and counted far faster than the depth is walked.
+// nesting depth, and counted far faster than the depth is walked ('[' and '{' differ in
+// one bit, and small counts let the loop run on wide vectors).
 size_t OpeningBrackets(const std::string& text)
 {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     size_t count = 0;
-    for (const char c : text)
-        count += static_cast<size_t>(c == '[') + static_cast<size_t>(c == '{');
+    for (size_t start = 0; start < text.size(); start += 65536)
+    {
+        const size_t end = std::min(text.size(), start + 65536);
+        uint32_t block = 0;
+        for (size_t i = start; i < end; ++i)
+            block += static_cast<uint32_t>((bytes[i] | 0x20) == '{');
+        count += block;
+    }
     return count;
 }
 } // namespace

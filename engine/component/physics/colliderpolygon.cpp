@@ -15,28 +15,31 @@ colliderPolygon::colliderPolygon()
     colliderType = colliderKind::Polygon;
 }
 
-colliderPolygon::colliderPolygon(std::span<const vector4> points, const transform& modelTransform, bool isGhost_,
-                                 bool isInteractableParts_)
+colliderPolygon::colliderPolygon(std::span<const vector4> points, const transform& modelTransform,
+                                 bool isGhost_, bool isInteractableParts_)
 {
     colliderType = colliderKind::Polygon;
     isGhost = isGhost_;
     isInteractableParts = isInteractableParts_;
 
-    ::polygon built;
-    built.modelVertices.clear();
-    built.vertices.clear();
-    built.normals.clear();
-    built.modelTransform = modelTransform;
-    if (built.SetVertices(points))
-        built.UpdateWorldVertices();
-    if (built.IsWellFormed())
-        polygonShape = built;
-    else
+    // Built in place (a level builds many colliders); points that make no polygon leave
+    // the unit square as a fresh collider has it.
+    polygonShape.modelTransform = modelTransform;
+    bool wellFormed = polygonShape.SetVertices(points);
+    if (wellFormed)
+    {
+        polygonShape.UpdateWorldVertices();
+        wellFormed = polygonShape.IsWellFormed();
+    }
+    if (!wellFormed)
+    {
+        polygonShape = ::polygon();
         Trace(0,
               "Polygon collider: the " + std::to_string(points.size()) +
                   " points given make no convex polygon with area (at least 3 distinct points, at most " +
                   std::to_string(cMaxPolyVertexCount) + ", not on one line); the unit square is used instead",
               physicsjson::cTraceCategory);
+    }
 }
 
 std::shared_ptr<component> colliderPolygon::Clone() const
@@ -104,7 +107,8 @@ bool colliderPolygon::ClosestPointTo(magnetPair& record, collider& /*other*/, tr
         for (size_t j = 0; j < n; ++j)
         {
             vector4 crossing;
-            if (!SegmentsCross(probe.position, rayEnd, PlacePoint(ts, v[j]), PlacePoint(ts, v[(j + 1) % n]), crossing))
+            if (!SegmentsCross(probe.position, rayEnd, PlacePoint(ts, v[j]), PlacePoint(ts, v[(j + 1) % n]),
+                               crossing))
                 continue;
             const float d2 = LengthSquared4(crossing - tm.position);
             if (d2 < best)
@@ -166,8 +170,8 @@ void colliderPolygon::PushOutPlayer(transform& playerTransform, transform& platf
     const size_t n = v.size();
     for (const vector4& normal : polygonShape.normals)
     {
-        const vector4 start{playerTransform.position.x, playerTransform.position.y - 0.25f * playerTransform.scale.y,
-                            0.0f, 0.0f};
+        const vector4 start{playerTransform.position.x,
+                            playerTransform.position.y - 0.25f * playerTransform.scale.y, 0.0f, 0.0f};
         const vector4 reach = CarryByBlock(platform, normal * (-0.5f * playerTransform.scale.x));
         const vector4 end{start.x + reach.x, start.y + reach.y, 0.0f, 0.0f};
         if (end.x == start.x)
@@ -175,7 +179,8 @@ void colliderPolygon::PushOutPlayer(transform& playerTransform, transform& platf
         for (size_t i = 0; i < n; ++i)
         {
             vector4 crossing;
-            if (SegmentsCross(start, end, PlacePoint(platform, v[i]), PlacePoint(platform, v[(i + 1) % n]), crossing))
+            if (SegmentsCross(start, end, PlacePoint(platform, v[i]), PlacePoint(platform, v[(i + 1) % n]),
+                              crossing))
             {
                 playerTransform.position = playerTransform.position + normal * 0.01f;
                 playerTransform.dirty = true;
