@@ -60,6 +60,11 @@ public:
         pop_front();
         return m;
     }
+    void swap(messageQueue& other) noexcept
+    {
+        items.swap(other.items);
+        std::swap(head, other.head);
+    }
     void clear()
     {
         items.clear();

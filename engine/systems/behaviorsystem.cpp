@@ -55,8 +55,8 @@ void behaviorSystem::ProcessCollisions()
         entity& a = *contact->entityA;
         entity& b = *contact->entityB;
         const auto* tableA = a.Get<collisionTable>(ct::collisionTable);
-        const auto* tableB = b.Get<collisionTable>(ct::collisionTable);
-        if (!tableA || !tableB)
+        const auto* tableB = tableA ? b.Get<collisionTable>(ct::collisionTable) : nullptr;
+        if (!tableB)
             continue;
         collisionResponse response = tableA->GetResponse(tableB->name);
         if (!response)

@@ -15,17 +15,31 @@ bool mailboxSystem::ReceiveMessage(const std::shared_ptr<message>& m)
     return true;
 }
 
+void mailboxSystem::Update()
+{
+    passMessages_.reset();
+}
+
 void mailboxSystem::UpdateEntity(const componentMap& /*a*/, const componentMap& b)
 {
     auto it = b.find(ct::mailbox);
     if (it == b.end())
         return;
     // A member whose mailbox was taken away without a refresh is passed an empty pointer.
-    if (auto* box = dynamic_cast<mailbox*>(it->second.get()))
-        box->messages = tickQueue;
+    auto* box = dynamic_cast<mailbox*>(it->second.get());
+    if (!box)
+        return;
+    if (!passMessages_)
+    {
+        box->messages.swap(tickQueue);
+        passMessages_ = it->second;
+    }
+    else
+        box->messages = static_cast<const mailbox&>(*passMessages_).messages;
 }
 
 void mailboxSystem::PostUpdate()
 {
     tickQueue.clear();
+    passMessages_.reset();
 }

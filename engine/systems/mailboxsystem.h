@@ -20,11 +20,19 @@ public:
 
     // Queues every message; always handled.
     bool ReceiveMessage(const std::shared_ptr<message>& m) override;
-    // The mailbox (B under "ct_mailbox") gets a copy of the queue, replacing its content.
+    // A pass starts.
+    void Update() override;
+    // The mailbox (B under "ct_mailbox") gets the queue's messages, replacing its content.
+    // The first mailbox of a pass takes them over, every further one gets a copy of them,
+    // so that a pass with one mailbox copies none.
     void UpdateEntity(const componentMap& a, const componentMap& b) override;
-    // Empties the queue.
+    // Empties the queue (what remains of the first mailbox's old content) and ends the pass.
     void PostUpdate() override;
 
     // Its storage, like each mailbox's, is kept from pass to pass.
     messageQueue tickQueue;
+
+private:
+    // The mailbox that took this pass's messages.
+    std::shared_ptr<component> passMessages_;
 };
