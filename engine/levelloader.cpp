@@ -51,20 +51,26 @@ void ReadComponentMembers(const rapidjson::Value& object, componentMap& componen
     }
 }
 
-// One entity file as read, before its entity is built.
+// One entity file as read, before its entity is built. A level's files are all held at
+// once, so each document takes its memory in chunks near an entity file's size rather
+// than the parser's default 64 KB: a load then does not grow the heap only to give it
+// back at its end.
 struct entityFile
 {
-    std::string path;
-    JsonFileStatus status;
-    rapidjson::Document document;
-};
+    static constexpr size_t cChunkBytes = 4096;
 
-entityFile ReadEntityDocument(const std::string& folder, const std::string& file)
-{
-    entityFile read{folder + "/" + file, JsonFileStatus::CannotOpen, {}};
-    read.status = ReadJsonFile(read.path, read.document);
-    return read;
-}
+    explicit entityFile(std::string p)
+        : path(std::move(p)), pool(std::make_unique<rapidjson::MemoryPoolAllocator<>>(cChunkBytes)),
+          document(pool.get())
+    {
+        status = ReadJsonFile(path, document);
+    }
+
+    std::string path;
+    JsonFileStatus status = JsonFileStatus::CannotOpen;
+    std::unique_ptr<rapidjson::MemoryPoolAllocator<>> pool;
+    rapidjson::Document document; // declared after the pool it uses, so it goes first
+};
 
 // The archetype of the entity the file holds, when it holds one.
 const rapidjson::Value* NamedArchetype(const entityFile& file)
@@ -241,11 +247,13 @@ std::vector<std::unique_ptr<entity>> ReadEntitiesFromDirectory(const std::string
     // Every file is read first, so that the archetypes the level names are looked for
     // among the archetype files together, in one pass over them, rather than one pass
     // for each archetype the cache does not hold yet.
+    const std::vector<std::string> names = ListFiles(folder);
     std::vector<entityFile> files;
+    files.reserve(names.size());
     std::set<std::string> archetypes;
-    for (const std::string& file : ListFiles(folder))
+    for (const std::string& file : names)
     {
-        files.push_back(ReadEntityDocument(folder, file));
+        files.emplace_back(folder + "/" + file);
         if (const rapidjson::Value* archetype = NamedArchetype(files.back()))
             archetypes.emplace(archetype->GetString(), archetype->GetStringLength());
     }

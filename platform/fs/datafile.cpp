@@ -92,7 +92,12 @@ std::string ReadWhole(int fd, const DataFileKind& kind, std::string& contents)
         }
         if (got == 0)
             break;
+        const size_t asked = contents.size() - total;
         total += static_cast<size_t>(got);
+        // A regular file reads short only at its end: once the size it had is read, a
+        // short read saves the read that would only say so.
+        if (static_cast<size_t>(got) < asked && total >= static_cast<size_t>(st.st_size))
+            break;
     }
     if (total > kind.maxBytes)
         return TooLarge(kind, total);
