@@ -16,15 +16,13 @@
 // each iteration, so a change in the machine's load falls on both.
 // Run the Release build from the repository root (it reads GameData):
 //   <build>/bench/levelload --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "bench/rapidjsonalone.h"
 #include "engine/entarchetypefactory.h"
 #include "engine/levelloader.h"
-
-#include <rapidjson/document.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,34 +33,6 @@ using clockType = std::chrono::steady_clock;
 
 const char* const kStoryLevels[] = {"New_Vexo_Level1", "New_Vexo_Level2", "New_Vexo_Level3",
                                     "Vexo_EndGameLvl"};
-
-std::string ReadWhole(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb"))
-    {
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-// The parsed documents' member count, so that the parse cannot be left out.
-size_t ParseAll(const std::string& folder, const std::vector<std::string>& files)
-{
-    size_t members = 0;
-    for (const std::string& file : files)
-    {
-        const std::string text = ReadWhole(folder + "/" + file);
-        rapidjson::Document d;
-        d.Parse(text.data(), text.size());
-        if (!d.HasParseError() && d.IsObject())
-            members += d.MemberCount();
-    }
-    return members;
-}
 
 void LevelLoad(benchmark::State& state, const std::string& level)
 {
@@ -86,7 +56,7 @@ void LevelLoad(benchmark::State& state, const std::string& level)
         entities.clear();
 
         start = clockType::now();
-        benchmark::DoNotOptimize(ParseAll(folder, files));
+        benchmark::DoNotOptimize(rapidjsonalone::ParseAll(folder, files));
         parser += std::chrono::duration<double, std::milli>(clockType::now() - start).count();
 
         entArcheTypeFactory.Clear();
@@ -97,7 +67,8 @@ void LevelLoad(benchmark::State& state, const std::string& level)
         entities.clear();
 
         start = clockType::now();
-        benchmark::DoNotOptimize(ParseAll(folder, files) + ParseAll(archetypeFolder, archetypeFiles));
+        benchmark::DoNotOptimize(rapidjsonalone::ParseAll(folder, files) +
+                                 rapidjsonalone::ParseAll(archetypeFolder, archetypeFiles));
         coldParser += std::chrono::duration<double, std::milli>(clockType::now() - start).count();
     }
     const double n = static_cast<double>(state.iterations());

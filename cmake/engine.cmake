@@ -104,6 +104,10 @@ set_target_properties(frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_D
 # A story level read by the level loader beside RapidJSON alone: <build>/bench/levelload.
 polvane_add_benchmark(levelload SOURCES bench/levelload.cpp LIBS polvane_engine)
 set_target_properties(levelload PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# A story level from the request to its first frame presented, in the running game on the GL
+# driver, beside RapidJSON alone: <build>/bench/levelfirstframe.
+polvane_add_benchmark(levelfirstframe SOURCES bench/levelfirstframe.cpp LIBS polvane_engine)
+set_target_properties(levelfirstframe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # The real program under a virtual X display on a tiny GameData: it runs a few frames,
 # quits on SIGTERM as on a closed window, exits with 0 and saves its window placement.
