@@ -140,7 +140,7 @@ struct side
 class silentOutlet : public physicsStepOutlet
 {
 public:
-    void Collision(const std::shared_ptr<messageCollisionDetected>&) override {}
+    void Collision(const std::shared_ptr<message>&) override {}
 };
 
 // Both sides settle, then their ticks alternate, so that a change in the machine's load

@@ -35,7 +35,7 @@ using namespace benchScenes;
 class silentOutlet : public physicsStepOutlet
 {
 public:
-    void Collision(const std::shared_ptr<messageCollisionDetected>&) override {}
+    void Collision(const std::shared_ptr<message>&) override {}
 };
 
 // One side's way of stepping a scene: built once, then stepped.

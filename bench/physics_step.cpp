@@ -35,7 +35,7 @@ using namespace benchScenes;
 class countingOutlet : public physicsStepOutlet
 {
 public:
-    void Collision(const std::shared_ptr<messageCollisionDetected>&) override { ++messages; }
+    void Collision(const std::shared_ptr<message>&) override { ++messages; }
     size_t messages = 0;
 };
 

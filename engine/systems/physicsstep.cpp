@@ -400,14 +400,15 @@ void physicsStep::Contact(body& a, body& b, const placedContact& c, physicsStepO
     auto& messages = messageSets_[messageSet_];
     if (messagesUsed_ == messages.size())
         messages.emplace_back();
-    std::shared_ptr<messageCollisionDetected>& m = messages[messagesUsed_++];
+    std::shared_ptr<message>& m = messages[messagesUsed_++];
     if (m && m.use_count() == 1)
     {
-        m->entityA = a.owner;
-        m->entityB = b.owner;
-        m->normal = c.normal;
-        m->velocityA = a.rigid->velocity;
-        m->velocityB = b.rigid->velocity;
+        auto& contact = static_cast<messageCollisionDetected&>(*m);
+        contact.entityA = a.owner;
+        contact.entityB = b.owner;
+        contact.normal = c.normal;
+        contact.velocityA = a.rigid->velocity;
+        contact.velocityB = b.rigid->velocity;
     }
     else
     {

@@ -39,7 +39,9 @@ public:
     virtual ~physicsStepOutlet() = default;
 
     // One touching pair, at once: during the pair loop, before any contact is resolved.
-    virtual void Collision(const std::shared_ptr<messageCollisionDetected>& m) = 0;
+    // The message is a messageCollisionDetected, handed over as the plain message that
+    // receivers take, so that passing it on costs no second pointer to it.
+    virtual void Collision(const std::shared_ptr<message>& m) = 0;
 
     // After the magnet test of a pair that includes the player, with the player's
     // "ct_sound" component: in range, the magnet sound is to play and its "env_blue_red"
@@ -166,7 +168,7 @@ private:
     // Reused once let go. A step's messages are still held through the next step (the
     // mailboxes keep them for one game step), so steps take turns between two sets and
     // each finds the set of the step before last free again.
-    std::array<std::vector<std::shared_ptr<messageCollisionDetected>>, 2> messageSets_;
+    std::array<std::vector<std::shared_ptr<message>>, 2> messageSets_; // each a messageCollisionDetected
     size_t messageSet_ = 0;
     size_t messagesUsed_ = 0;
 };

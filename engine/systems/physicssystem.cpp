@@ -16,10 +16,7 @@ const char* const cMagnetEvent = "event:/sfx/player/magnet";
 class systemOutlet : public physicsStepOutlet
 {
 public:
-    void Collision(const std::shared_ptr<messageCollisionDetected>& m) override
-    {
-        systemManager::BroadcastMessage(m);
-    }
+    void Collision(const std::shared_ptr<message>& m) override { systemManager::BroadcastMessage(m); }
 
     void PlayerMagnetSound(component& c, bool inRange, float envBlueRed) override
     {

@@ -110,7 +110,10 @@ public:
         bool inRange;
     };
 
-    void Collision(const std::shared_ptr<messageCollisionDetected>& m) override { messages.push_back(m); }
+    void Collision(const std::shared_ptr<message>& m) override
+    {
+        messages.push_back(std::static_pointer_cast<messageCollisionDetected>(m));
+    }
     void PlayerMagnetSound(component& target, bool inRange, float envBlueRed) override
     {
         sounds.push_back({&target, inRange, envBlueRed});
