@@ -92,17 +92,19 @@ std::vector<press> Instead(std::vector<press> input, int64_t was, int64_t key)
 const std::vector<press> cLevel2 = RunRight({270, 720}, {{200, 'E', true}, {960, 'E', false}});
 
 // Level 3: the blue disc thrown at the ceiling's underside before the gap and Q held (red)
-// for the jump across; the spikes jumped to the ledge's foot; the red disc thrown up at
-// the box, then 'I' so that the box holds the blue one, and a jump lifts the red player.
-const std::vector<press> cLevel3 = RunRight({285, 577, 820}, {{200, mouseTo, true, 45, 0},
-                                                              {262, mouseLeft, true},
-                                                              {282, mouseLeft, false},
+// for the jump across, only once the disc is away (a red player would pull it back); the
+// spikes jumped to the ledge's foot; the red disc thrown up at the box, then 'I' so that
+// the box holds the blue one, and a jump lifts the red player. Each press and aim sits
+// amid the span that works (a few ticks or pixels either way still gets out).
+const std::vector<press> cLevel3 = RunRight({285, 566, 820}, {{200, mouseTo, true, 43, 0},
+                                                              {254, mouseLeft, true},
+                                                              {274, mouseLeft, false},
                                                               {284, 'Q', true},
-                                                              {700, mouseTo, true, 18, 0},
+                                                              {700, mouseTo, true, 19, 0},
                                                               {720, mouseRight, true},
                                                               {740, mouseRight, false},
-                                                              {800, 'I', true},
-                                                              {802, 'I', false}});
+                                                              {790, 'I', true},
+                                                              {792, 'I', false}});
 
 const transform* TransformOf(const char* name)
 {
