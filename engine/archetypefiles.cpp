@@ -21,10 +21,12 @@ std::vector<entity> archetypeFiles::Load(const std::string& name)
 std::map<std::string, std::vector<entity>> archetypeFiles::LoadEach(const std::set<std::string>& names)
 {
     std::map<std::string, std::vector<entity>> templates;
-    for (const std::string& file : ListFiles(cArchetypeFolder))
+    const std::vector<std::string> files = ListFiles(cArchetypeFolder);
+    const platform::DataFolder folder(cArchetypeFolder);
+    for (const std::string& file : files)
     {
         rapidjson::Document document;
-        const JsonFileStatus status = ReadJsonFile(std::string(cArchetypeFolder) + "/" + file, document);
+        const JsonFileStatus status = ReadJsonFile(folder, file, document);
         if (status == JsonFileStatus::CannotOpen)
             continue;
         std::string archetype;

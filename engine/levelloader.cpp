@@ -13,6 +13,7 @@
 #include "engine/systemmanager.h"
 #include "engine/systemmanagerlevels.h"
 #include "engine/trace.h"
+#include "platform/fs/datafile.h"
 #include "platform/fs/datapath.h"
 
 #include <algorithm>
@@ -59,11 +60,11 @@ struct entityFile
 {
     static constexpr size_t cChunkBytes = 4096;
 
-    explicit entityFile(std::string p)
-        : path(std::move(p)), pool(std::make_unique<rapidjson::MemoryPoolAllocator<>>(cChunkBytes)),
-          document(pool.get())
+    entityFile(const platform::DataFolder& folder, const std::string& file)
+        : path(folder.Path() + "/" + file),
+          pool(std::make_unique<rapidjson::MemoryPoolAllocator<>>(cChunkBytes)), document(pool.get())
     {
-        status = ReadJsonFile(path, document);
+        status = ReadJsonFile(folder, file, document);
     }
 
     std::string path;
@@ -248,19 +249,20 @@ std::vector<std::unique_ptr<entity>> ReadEntitiesFromDirectory(const std::string
     // among the archetype files together, in one pass over them, rather than one pass
     // for each archetype the cache does not hold yet.
     const std::vector<std::string> names = ListFiles(folder);
-    std::vector<entityFile> files;
-    files.reserve(names.size());
+    const platform::DataFolder files(folder);
+    std::vector<entityFile> read;
+    read.reserve(names.size());
     std::set<std::string> archetypes;
     for (const std::string& file : names)
     {
-        files.emplace_back(folder + "/" + file);
-        if (const rapidjson::Value* archetype = NamedArchetype(files.back()))
+        read.emplace_back(files, file);
+        if (const rapidjson::Value* archetype = NamedArchetype(read.back()))
             archetypes.emplace(archetype->GetString(), archetype->GetStringLength());
     }
     entArcheTypeFactory.Prefetch(archetypes);
 
     std::vector<std::unique_ptr<entity>> entities;
-    for (const entityFile& file : files)
+    for (const entityFile& file : read)
         if (auto e = BuildEntity(file))
             entities.push_back(std::move(e));
     return entities;

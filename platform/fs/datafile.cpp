@@ -129,14 +129,19 @@ int OpenData(const std::string& path)
 
 } // namespace
 
-DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, std::string& contents,
-                            std::string* reason)
+namespace
+{
+// Reads the file `open` opens (errno set when it gives no descriptor); `path` names it in
+// reports.
+template <typename Open>
+DataFileStatus ReadOpened(Open&& open, const std::string& path, const DataFileKind& kind,
+                          std::string& contents, std::string* reason)
 {
     contents.clear();
     std::string why;
     try
     {
-        descriptor file(OpenData(path));
+        descriptor file(open());
         if (file.get() < 0)
         {
             if (errno == ENOENT || errno == ENOTDIR)
@@ -163,6 +168,59 @@ DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, s
     if (reason)
         *reason = why;
     return DataFileStatus::Refused;
+}
+
+} // namespace
+
+DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, std::string& contents,
+                            std::string* reason)
+{
+    return ReadOpened([&path] { return OpenData(path); }, path, kind, contents, reason);
+}
+
+DataFolder::DataFolder(const std::string& folder) : folder_(folder)
+{
+    try
+    {
+        const std::string real = ResolveDataPath(folder);
+        fd_ = ::open(real.empty() ? "." : real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    catch (const std::bad_alloc&)
+    {
+        fd_ = -1;
+    }
+}
+
+DataFolder::~DataFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+DataFileStatus DataFolder::Read(const std::string& name, const DataFileKind& kind, std::string& contents,
+                                std::string* reason) const
+{
+    const std::string path = folder_ + "/" + name;
+    // Only a plain name is opened in the folder; whatever else it could be (or a name
+    // written in another case) is the data path's to resolve.
+    if (fd_ < 0 || name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos)
+        return ReadDataFile(path, kind, contents, reason);
+    bool resolve = false;
+    std::string why;
+    const DataFileStatus status = ReadOpened(
+        [this, &name, &resolve]
+        {
+            const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            resolve = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+            return fd;
+        },
+        path, kind, contents, &why);
+    if (resolve)
+        return ReadDataFile(path, kind, contents, reason);
+    if (reason && status != DataFileStatus::Ok)
+        *reason = why;
+    return status;
 }
 
 } // namespace platform

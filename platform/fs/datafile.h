@@ -38,4 +38,25 @@ enum class DataFileStatus
 DataFileStatus ReadDataFile(const std::string& path, const DataFileKind& kind, std::string& contents,
                             std::string* reason = nullptr);
 
+// The files of one folder read by name, each as ReadDataFile(folder + "/" + name) reads
+// it, with the folder looked up once for them all rather than at every file: a level's
+// folder holds many. The folder is opened for as long as this lives.
+class DataFolder
+{
+public:
+    explicit DataFolder(const std::string& folder);
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    DataFileStatus Read(const std::string& name, const DataFileKind& kind, std::string& contents,
+                        std::string* reason = nullptr) const;
+
+    const std::string& Path() const { return folder_; }
+
+private:
+    std::string folder_;
+    int fd_ = -1;
+};
+
 } // namespace platform

@@ -134,11 +134,12 @@ bool ParseJson(const std::string& text, rapidjson::Document& document)
     return !document.HasParseError();
 }
 
-JsonFileStatus ReadJsonFile(const std::string& path, rapidjson::Document& document)
+namespace
 {
-    document.SetNull();
-    std::string content;
-    if (platform::ReadDataFile(path, platform::kJsonDataFile, content) != platform::DataFileStatus::Ok)
+JsonFileStatus ParseRead(platform::DataFileStatus read, const std::string& content,
+                         rapidjson::Document& document)
+{
+    if (read != platform::DataFileStatus::Ok)
         return JsonFileStatus::CannotOpen;
     try
     {
@@ -149,4 +150,20 @@ JsonFileStatus ReadJsonFile(const std::string& path, rapidjson::Document& docume
         document.SetNull();
         return JsonFileStatus::Malformed;
     }
+}
+} // namespace
+
+JsonFileStatus ReadJsonFile(const std::string& path, rapidjson::Document& document)
+{
+    document.SetNull();
+    std::string content;
+    return ParseRead(platform::ReadDataFile(path, platform::kJsonDataFile, content), content, document);
+}
+
+JsonFileStatus ReadJsonFile(const platform::DataFolder& folder, const std::string& name,
+                            rapidjson::Document& document)
+{
+    document.SetNull();
+    std::string content;
+    return ParseRead(folder.Read(name, platform::kJsonDataFile, content), content, document);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Whole JSON files: every file the program writes goes through WriteJsonFile.
+#include "platform/fs/datafile.h"
 #include "platform/json/json.h"
 
 #include <cstddef>
@@ -31,6 +32,11 @@ enum class JsonFileStatus
 // standard JSON into `document`, whatever its nesting depth. A refused file is reported
 // by the opener; a missing or malformed one is not: callers choose their own messages.
 JsonFileStatus ReadJsonFile(const std::string& path, rapidjson::Document& document);
+
+// The same for the file `name` of the folder, read as ReadJsonFile(folder's path + "/" +
+// name) reads it.
+JsonFileStatus ReadJsonFile(const platform::DataFolder& folder, const std::string& name,
+                            rapidjson::Document& document);
 
 // Arrays and objects nested deeper than this make a file malformed.
 constexpr size_t cMaxJsonNesting = 256;

@@ -102,3 +102,54 @@ TEST_F(DataFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedUnreadAndReportedByNa
             << reports[0];
     }
 }
+
+// A folder's files read by name give what a read of the folder's path and the name gives,
+// reports naming that path, whatever case the folder or the name is written in.
+TEST_F(DataFileTest, AFolderReadsItsFilesByNameAsTheirPathsRead)
+{
+    WriteText("Data/Level/file.bin", "file");
+    WriteText("Data/Level/Other.bin", "other");
+    WriteText("Data/Level/Under/deep.bin", "deep");
+    WriteText("Data/Level/big.bin", std::string(17, 'x'));
+    ASSERT_EQ(::mkfifo("Data/Level/fifo.bin", 0600), 0);
+    struct Case
+    {
+        const char* name;
+        DataFileStatus status;
+        const char* contents;
+    } cases[] = {
+        {"file.bin", DataFileStatus::Ok, "file"},
+        {"OTHER.bin", DataFileStatus::Ok, "other"}, // resolved as a path is
+        {"Under/deep.bin", DataFileStatus::Ok, "deep"},
+        {"absent.bin", DataFileStatus::Missing, ""},
+        {"Under", DataFileStatus::Refused, ""},
+        {"fifo.bin", DataFileStatus::Refused, ""},
+        {"big.bin", DataFileStatus::Refused, ""},
+    };
+    for (const char* folderPath : {"Data/Level", "data/LEVEL", "Data/Absent"})
+    {
+        const platform::DataFolder folder(folderPath);
+        EXPECT_EQ(folder.Path(), folderPath);
+        for (const Case& c : cases)
+        {
+            const std::string path = std::string(folderPath) + "/" + c.name;
+            std::string byPath = "stale";
+            std::string byName = "stale";
+            std::string reasonByPath;
+            std::string reasonByName;
+            reports.clear();
+            const DataFileStatus expected = platform::ReadDataFile(path, kSmall, byPath, &reasonByPath);
+            const std::vector<std::string> reportsByPath = reports;
+            reports.clear();
+            EXPECT_EQ(folder.Read(c.name, kSmall, byName, &reasonByName), expected) << path;
+            EXPECT_EQ(byName, byPath) << path;
+            EXPECT_EQ(reasonByName, reasonByPath) << path;
+            EXPECT_EQ(reports, reportsByPath) << path;
+            if (std::string(folderPath) != "Data/Absent")
+            {
+                EXPECT_EQ(expected, c.status) << path;
+                EXPECT_EQ(byName, c.contents) << path;
+            }
+        }
+    }
+}
