@@ -10,6 +10,7 @@ add_library(polvane_animation STATIC
     engine/component/animationparticles/animationparticlesparser.cpp
     engine/component/particleemitters/particleemitter.cpp
     engine/component/particleemitters/particlecollision.cpp
+    engine/component/particleemitters/particlemotion.cpp
     engine/component/particleemitters/particleemitterbundle.cpp
     engine/component/particleemitters/particleemitterbundleparser.cpp
     engine/systems/animationsystem.cpp

@@ -1,9 +1,7 @@
 #include "engine/component/particleemitters/particleemitter.h"
 
-#include "engine/component/particleemitters/travelangle.h"
 #include "math/random.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -66,61 +64,6 @@ void particleEmitter::SwapSlots(uint32_t i, uint32_t j)
     SwapParticleStates(states[i], states[j]);
 }
 
-namespace
-{
-// What an update does alike to every live particle, worked out once: the products and
-// differences below are the very roundings the per-particle expressions made, so taking
-// them out of the loop changes no float.
-struct motionStep
-{
-    float dt;
-    float halfDtAccelX; // half the acceleration, by design of the effects tuned with it
-    float halfDtAccelY;
-    vector4 colorChange; // final minus initial colour
-    vector4 initialColor;
-
-    motionStep(float dt_, const vector4& accel, const emitterSettings& S)
-        : dt(dt_), halfDtAccelX(0.5f * dt_ * accel.x), halfDtAccelY(0.5f * dt_ * accel.y),
-          colorChange(S.finalColor - S.intialColor), initialColor(S.intialColor)
-    {
-    }
-};
-
-// Colours, scales, accelerates and moves one live particle; its turn comes after.
-inline void Move(particleState& s, renderInstance& d, const motionStep& m)
-{
-    transform& place = d.transform;
-    // A particle without a positive lifetime keeps its spawn colour and scale rather
-    // than 0 / 0.
-    const float t = s.lifetime > 0.0f ? s.age / s.lifetime : 0.0f;
-    d.color = m.colorChange * t + m.initialColor;
-    place.scale.x = (s.endScale - s.startScale) * t + s.startScale;
-    place.scale.y = (s.endScale - s.startScale) * t + s.startScale;
-
-    s.velocity.x += m.halfDtAccelX + s.velocityIncrement.x;
-    s.velocity.y += m.halfDtAccelY + s.velocityIncrement.y;
-
-    s.previousPosition = place.position;
-    place.position = place.position + s.velocity * m.dt;
-    place.dirty = true;
-
-    s.velocityIncrement = {0, 0, 0, 0};
-}
-} // namespace
-
-bool particleEmitter::AgeSpawnOrRetire(uint32_t slot, float dt, const transform& T)
-{
-    particleState& s = states[slot];
-    if (s.alive)
-    {
-        s.age += dt;
-        // Nothing spawns into a live slot, so for a particle that lives on this is all.
-        if (!(s.age > s.lifetime)) [[likely]]
-            return true;
-    }
-    return SpawnOrRetire(slot, T);
-}
-
 bool particleEmitter::SpawnOrRetire(uint32_t slot, const transform& T)
 {
     if (spawnAccumulator > spawnPeriod && active != 0.0f && !offPhase &&
@@ -146,7 +89,6 @@ bool particleEmitter::SpawnOrRetire(uint32_t slot, const transform& T)
 
 void particleEmitter::Update(float dt, const transform& T)
 {
-    const motionStep step(dt, force + settings.constantAcceleration, settings);
     // Gathers also while stopped, off or full: the first spawning update afterwards
     // fills every dead slot the pass reaches while the accumulator lasts.
     spawnAccumulator += dt;
@@ -159,41 +101,7 @@ void particleEmitter::Update(float dt, const transform& T)
         states.push_back(fresh);
     }
 
-    // By position: a record moved into a slot already passed is not updated twice. The
-    // slots go by in groups whose travel angles are computed together once the group has
-    // moved. That is the same as turning each at once: a particle that has moved stays in
-    // its slot for the rest of the pass (a spawn exchanges the first dead slot, a
-    // retirement the slot being passed and the last live one, so no exchange reaches a
-    // slot whose particle has moved), and nothing before the turn reads a rotation.
-    using travelangle::lanes;
-    const size_t slots = states.size();
-    for (size_t first = 0; first < slots; first += lanes)
-    {
-        const size_t count = std::min<size_t>(lanes, slots - first);
-        bool moved[lanes] = {};
-        for (size_t lane = 0; lane < count; ++lane)
-        {
-            const auto slot = static_cast<uint32_t>(first + lane);
-            moved[lane] = AgeSpawnOrRetire(slot, dt, T);
-            if (moved[lane])
-                Move(states[slot], instances[slot], step);
-        }
-        // The velocities are read back from the records rather than gathered lane by lane
-        // into the vectors as they are made: a vector read from four separate float writes
-        // waits for them to reach the cache, and with them for everything before.
-        const auto velocity = [&](size_t lane) { return states[std::min(first + lane, slots - 1)].velocity; };
-        const vector4 v0 = velocity(0), v1 = velocity(1), v2 = velocity(2), v3 = velocity(3);
-        const travelangle::floats travel = travelangle::Atan2(travelangle::floats{v0.y, v1.y, v2.y, v3.y},
-                                                              travelangle::floats{v0.x, v1.x, v2.x, v3.x});
-        for (size_t lane = 0; lane < count; ++lane)
-        {
-            if (!moved[lane])
-                continue;
-            const particleState& s = states[first + lane];
-            float& rotation = instances[first + lane].transform.rotation;
-            rotation = s.rotationalVelocity == 0.0f ? travel[lane] : rotation + dt * s.rotationalVelocity;
-        }
-    }
+    UpdateSlots(dt, force + settings.constantAcceleration, T);
 
     elapsed += dt;
     if (elapsed > settings.totalLifetime)

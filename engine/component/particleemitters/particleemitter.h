@@ -60,10 +60,25 @@ public:
     // and the one-update force is cleared.
     void Update(float dt, const transform& T);
 
+    // Every slot of an update by position (particlemotion.cpp): its bookkeeping, then the
+    // colour, scale, velocity under accel, position and turn of a live particle in it.
+    void UpdateSlots(float dt, const vector4& accel, const transform& T);
+
     // One slot's bookkeeping in an update: ages it, spawns into it or retires it
     // (exchanging slots to keep the live ones packed); whether a live particle is left in
-    // it, which the update then colours, scales, accelerates, moves and turns.
-    bool AgeSpawnOrRetire(uint32_t slot, float dt, const transform& T);
+    // it to move.
+    bool AgeSpawnOrRetire(uint32_t slot, float dt, const transform& T)
+    {
+        particleState& s = states[slot];
+        if (s.alive)
+        {
+            s.age += dt;
+            // Nothing spawns into a live slot, so for a particle that lives on this is all.
+            if (!(s.age > s.lifetime)) [[likely]]
+                return true;
+        }
+        return SpawnOrRetire(slot, T);
+    }
     // The part of it for a dead slot, or a live one that has just outlived its lifetime.
     bool SpawnOrRetire(uint32_t slot, const transform& T);
 

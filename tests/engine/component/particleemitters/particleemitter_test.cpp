@@ -1,5 +1,6 @@
 #include "engine/component/particleemitters/particleemitter.h"
 #include "engine/component/particleemitters/particleemitterbundle.h"
+#include "engine/component/particleemitters/particlemotion.h"
 
 #include "tests/engine/component/animation/animationtestsupport.h"
 
@@ -271,14 +272,23 @@ TEST(ParticleSimulation, PoolsStayPackedOverRandomStepSequences)
 // Random settings and step sequences, with the disturbances gameplay brings (forces,
 // velocity increments on single particles, restarts, stops, a lowered pool limit, a spin
 // switched on and off, particles at rest): the update leaves every float as the plain
-// slot-by-slot update does, spawn draws scripted alike for both.
+// slot-by-slot update does, spawn draws scripted alike for both, at every group width
+// the processor can run.
 TEST(ParticleSimulation, UpdatesGiveTheSlotBySlotFloatsToTheBit)
 {
     ScopedRandom fresh;
+    struct widestAgain
+    {
+        ~widestAgain() { UseParticleLaneWidth(0); }
+    } afterwards;
     std::mt19937 pick(20261226);
     std::uniform_real_distribution<float> between(-1.0f, 1.0f);
-    for (int run = 0; run < 80; ++run)
+    const std::vector<int> widths = ParticleLaneWidths();
+    ASSERT_FALSE(widths.empty());
+    for (int run = 0; run < 120; ++run)
     {
+        const int width = widths[static_cast<size_t>(run) % widths.size()];
+        UseParticleLaneWidth(width);
         emitterSettings s;
         s.numberOfParticles = static_cast<int32_t>(pick() % 41);
         s.particlesPerSecond = static_cast<int32_t>(pick() % 240) - 10;
@@ -342,7 +352,9 @@ TEST(ParticleSimulation, UpdatesGiveTheSlotBySlotFloatsToTheBit)
             SlotBySlotUpdate(reference, dt, T);
             ScriptRandom(draws);
             e.Update(dt, T);
-            ExpectSameBits(e, reference, "run " + std::to_string(run) + " step " + std::to_string(step));
+            ExpectSameBits(e, reference,
+                           "width " + std::to_string(width) + " run " + std::to_string(run) + " step " +
+                               std::to_string(step));
             if (HasFatalFailure())
                 return;
         }

@@ -68,4 +68,29 @@ TEST(TravelAngle, Atan2MatchesTheLibraryForEveryKindOfPair)
     }
 }
 
+TEST(TravelAngle, EveryLaneOfAVectorIsItsOwnPair)
+{
+    // Lanes of the slow path (zeros, infinities, NaN, x = 1, far quotients) beside
+    // ordinary ones, in every mix: each lane still gives its own pair's angle.
+    using F = travelangle::lanes<4>::floats;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float odd[] = {0.0f, -0.0f,  inf,  -inf, std::numeric_limits<float>::quiet_NaN(),
+                         1.0f, 1e-30f, 1e30f};
+    std::mt19937 random(7u);
+    std::uniform_real_distribution<float> velocity(-20.0f, 20.0f);
+    for (int i = 0; i < 20'000; ++i)
+    {
+        F y, x;
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            y[lane] = random() % 3 == 0 ? odd[random() % 8] : velocity(random);
+            x[lane] = random() % 3 == 0 ? odd[random() % 8] : velocity(random);
+        }
+        const F angle = travelangle::Atan2(y, x);
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_TRUE(SameFloat(angle[lane], std::atan2(y[lane], x[lane])))
+                << "lane " << lane << ": " << std::hexfloat << y[lane] << ", " << x[lane];
+    }
+}
+
 } // namespace
