@@ -105,7 +105,7 @@ template <class F> inline F Atan2(const F& y, const F& x)
     const I special =
         (ix == 0) | (iy == 0) | (ix >= 0x7f800000) | (iy >= 0x7f800000) | (hx == 0x3f800000) | (k > 60);
     const F quotientAngle = AtanOfNonNegative(FromBits<F>(Bits(y / x) & 0x7fffffff));
-    const F z = (hx < 0) & (k < -60) ? 0.0f : quotientAngle;
+    const F z = ((hx < 0) & (k < -60)) ? 0.0f : quotientAngle;
     const F r = hx < 0 ? pi - (z - piLow) : z;
     F angle = hy < 0 ? -r : r;
     int32_t anySpecial = 0;
