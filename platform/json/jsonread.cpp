@@ -3,6 +3,7 @@
 #include "platform/report/report.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 
@@ -21,8 +22,19 @@ const rapidjson::Value* Member(const rapidjson::Value& object, const char* name)
 {
     if (!object.IsObject())
         return nullptr;
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    // FindMember's own walk, with a look at the first letter before each comparison: a
+    // component's readers look up dozens of members in objects of dozens.
+    const size_t length = std::strlen(name);
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
+    {
+        const rapidjson::Value& key = it->name;
+        if (key.GetStringLength() != length)
+            continue;
+        const char* text = key.GetString();
+        if (length == 0 || (text[0] == name[0] && std::memcmp(text, name, length) == 0))
+            return &it->value;
+    }
+    return nullptr;
 }
 
 Found Double(const rapidjson::Value& object, const char* name, double& out)
