@@ -1,12 +1,15 @@
 // One particle emitter's update and its bounce pass, one core:
 //   Update/N    a steady effect of N particles (pool full, one spawn and about one
-//               retirement per update at a 60 Hz step, random spreads on);
+//               retirement per update at a 60 Hz step, random spreads on), in slot
+//               groups of the widest vectors the processor has;
+//   UpdateByWidth/W/N  the same with groups of W lanes (each width this processor can run);
 //   Collide/N   the same N particles, all inside a unit-square body, bounced once per
 //               iteration (their velocities are put back inside the timed loop, a
 //               small part of the time, so that they never decay to denormals).
 // Reported per iteration; with --benchmark_repetitions=9 the median is the figure to use.
 // Run the Release build: <build>/bench/particles.
 #include "engine/component/particleemitters/particleemitter.h"
+#include "engine/component/particleemitters/particlemotion.h"
 #include "engine/component/physics/colliderpolygon.h"
 #include "engine/component/physics/physics.h"
 #include "math/random.h"
@@ -48,6 +51,27 @@ void Update(benchmark::State& state)
     state.counters["live"] = e.liveCount;
 }
 BENCHMARK(Update)->Arg(100)->Arg(1000)->Arg(10000);
+
+void UpdateByWidth(benchmark::State& state)
+{
+    UseParticleLaneWidth(static_cast<int>(state.range(0)));
+    RestartRandom();
+    particleEmitter e = SteadyEmitter(static_cast<int32_t>(state.range(1)));
+    const transform T;
+    for (auto _ : state)
+    {
+        e.Update(1.0f / 60.0f, T);
+        benchmark::DoNotOptimize(e.liveCount);
+    }
+    UseParticleLaneWidth(0);
+}
+BENCHMARK(UpdateByWidth)
+    ->Apply(
+        [](benchmark::internal::Benchmark* b)
+        {
+            for (int width : ParticleLaneWidths())
+                b->Args({width, 10000});
+        });
 
 void Collide(benchmark::State& state)
 {
