@@ -2,6 +2,8 @@
 add_library(polvane_platform STATIC
     platform/fs/datapath.cpp
     platform/fs/datafile.cpp
+    platform/fs/fileidentity.cpp
+    platform/process/processclock.cpp
     platform/report/report.cpp
     platform/json/jsonfile.cpp
     platform/json/jsonread.cpp
@@ -23,6 +25,8 @@ polvane_add_tests(polvane_platform_tests
     SOURCES
         tests/platform/datapath_test.cpp
         tests/platform/fs/datafile_test.cpp
+        tests/platform/fs/fileidentity_test.cpp
+        tests/platform/process/processclock_test.cpp
         tests/platform/statustext_test.cpp
         tests/platform/window/sdltranslate_test.cpp
         tests/platform/window/messagequeue_test.cpp

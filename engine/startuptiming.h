@@ -6,13 +6,7 @@
 //                              started" once, on standard output
 //   POLVANE_FIRST_FRAME=quit   prints it and ends the run there, as a quit does
 // tools/startup-time runs the Release program so a few times and gives the median.
-#include <optional>
 #include <string>
-
-// Milliseconds from the system's start of this process (its exec, before the dynamic
-// loader ran) to now, in the kernel's clock-tick steps (10 ms); nothing when the system
-// does not say.
-std::optional<double> MillisecondsSinceProcessStart();
 
 // What POLVANE_FIRST_FRAME asks for.
 enum class firstFrameWatch

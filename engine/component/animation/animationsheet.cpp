@@ -3,12 +3,12 @@
 #include "engine/jsonfile.h"
 #include "engine/jsonread.h"
 #include "engine/trace.h"
+#include "platform/fs/fileidentity.h"
 
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
 
 namespace
 {
@@ -64,29 +64,9 @@ std::string ReadSheet(const rapidjson::Document& d, std::vector<animationFrame>&
 
 namespace
 {
-// What a stat says of a file, enough to tell that it is still the one read before.
-struct fileIdentity
-{
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    int64_t modifiedNs;
-    int64_t changedNs;
-    bool operator==(const fileIdentity&) const = default;
-};
-
-std::optional<fileIdentity> Identify(const std::string& path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    return fileIdentity{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
-}
-
 struct sheet
 {
-    fileIdentity file;
+    platform::fileIdentity file;
     std::vector<animationFrame> frames;
     int32_t width;
     int32_t height;
@@ -107,7 +87,7 @@ bool ParseAnimationJSONFile(const std::string& name, std::vector<animationFrame>
     const std::string path = std::string(cAnimationSheetFolder) + name;
     // Only a path that names its file exactly is kept, since that is the file a read of
     // it opens.
-    const std::optional<fileIdentity> file = Identify(path);
+    const std::optional<platform::fileIdentity> file = platform::IdentifyRegularFile(path);
     if (file)
     {
         std::lock_guard<std::mutex> hold(sheetsGuard);
