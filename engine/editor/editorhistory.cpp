@@ -109,10 +109,17 @@ bool levelEditorSystem::Restore(const editorSnapshot& snapshot)
                 e.SetComponent(key, c->Clone());
     if (systemManager* manager = systemManager::Instance())
         manager->UpdateEntityMembership(&e);
-    // The file follows the name back, unless the old file is another entity's now.
+    // The file follows the name back, unless that name's file is another entity's now:
+    // then the entity stays in the file it has, rewritten, and the other keeps its own.
     std::string failure;
-    if (oldName != e.name && !MoveEntityFile(e, oldFile, failure))
-        Trace(0, "Could not save the entity \"" + e.name + "\": " + failure, "levelEditor");
+    if (oldName != e.name)
+    {
+        const bool saved = FileTaken(EntityFilePath(e.name, levelEntityMode), &e)
+                               ? SaveEntityFile(e, levelEntityMode, failure)
+                               : MoveEntityFile(e, oldFile, failure);
+        if (!saved)
+            Trace(0, "Could not save the entity \"" + e.name + "\": " + failure, "levelEditor");
+    }
     return true;
 }
 
@@ -164,26 +171,29 @@ void levelEditorSystem::DuplicateEntity(const entity& source)
     auto copy = std::make_unique<entity>();
     copy->components.clear();
     copy->CopyComponentsFrom(source);
-    std::string name = source.name;
-    const std::set<int> counters = CollectNameSuffixes(name);
+    std::string stem = source.name;
+    const std::set<int> counters = CollectNameSuffixes(stem);
+    int next = 0;
     if (counters.empty())
     {
-        while (name.size() >= 31)
-            name.pop_back();
-        name += "00";
+        while (stem.size() >= 31)
+            stem.pop_back();
     }
     else
     {
         // Only a counter is replaced: a name without one keeps all its letters.
-        if (EndsInTwoDigits(name))
-            name.erase(name.size() - 2);
-        while (name.size() >= 31)
-            name.erase(name.size() - 2);
-        const int last = *counters.rbegin();
-        if (last < 9)
-            name += "0";
-        name += std::to_string(last + 1);
+        if (EndsInTwoDigits(stem))
+            stem.erase(stem.size() - 2);
+        while (stem.size() >= 31)
+            stem.erase(stem.size() - 2);
+        next = *counters.rbegin() + 1;
     }
+    const auto numbered = [&](int n) { return stem + (n < 10 ? "0" : "") + std::to_string(n); };
+    std::string name = numbered(next);
+    // A free counter can still name another entity's file (one read from a file named
+    // otherwise): the count goes on until both the name and its file are free.
+    while (NameTaken(name, nullptr))
+        name = numbered(++next);
     copy->name = name;
     AddEntityToSpace(copy.release(), 0);
 }

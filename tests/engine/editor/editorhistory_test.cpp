@@ -159,6 +159,32 @@ TEST_F(HistoryTest, UndoRestoresNameAndComponentsAndTheFileFollowsTheName)
     EXPECT_EQ(box.name, "crate");
 }
 
+TEST_F(HistoryTest, AnUndoneRenameLeavesTheOldNamesFileToTheEntityThatHasItNow)
+{
+    Select("box");
+    game.MouseMove(600, 420);
+    game.MouseButton(0, true);
+    Drain(); // captured: "box"
+    entity& box = *game.Find("box");
+    ASSERT_TRUE(editor->RenameEntity(box, "crate"));
+    Probe().next = 5.0f; // an edit, so that the press makes an entry
+    game.Tick();
+    game.MouseButton(0, false);
+    Drain();
+    Probe().next.reset();
+    entity& lamp = *game.Find("lamp");
+    ASSERT_TRUE(editor->RenameEntity(lamp, "box")); // box.json is free now: the lamp takes it
+
+    Shortcut('Z');
+    EXPECT_EQ(box.name, "box");
+    EXPECT_EQ(lamp.sourceFile, "GameData/Levels/Level/box.json");
+    // Each file still holds its own entity: the lamp box.json, the first box crate.json.
+    EXPECT_NE(Read("GameData/Levels/Level/box.json").find("\"x\": 2.0"), std::string::npos);
+    const std::string crate = Read("GameData/Levels/Level/crate.json");
+    EXPECT_NE(crate.find("\"name\": \"box\""), std::string::npos);
+    EXPECT_NE(crate.find("\"x\": 1.0"), std::string::npos);
+}
+
 TEST_F(HistoryTest, EntriesOfADeletedEntityAreSkippedAndALevelLoadEmptiesTheStacks)
 {
     Select("box");

@@ -142,3 +142,20 @@ TEST(SourceFiles, AnArchetypeIsSavedToAndDeletedFromTheFileItCameFrom)
     EXPECT_FALSE(fs::exists("GameData/Ents/Barrel_ARCH.json"));
     EXPECT_EQ(Read("GameData/Ents/crate.json"), other);
 }
+
+TEST(SourceFiles, ACopyIsNeverNamedIntoAnotherEntitysFile)
+{
+    gameharness::gameHarness game{EditorOptions()};
+    // "Box00" is free as a name, but its file is the lamp's.
+    game.Write(std::string(kLevel) + "/odd.json", PlacedJson("Box", 1));
+    game.Write(std::string(kLevel) + "/Box00.json", PlacedJson("Lamp", 2));
+    game.LoadLevel("Level", 1);
+    levelEditorSystem& editor = game.Editor();
+
+    editor.DuplicateEntity(*game.Find("Box"));
+    EXPECT_EQ(editor.GetActiveEntities().back()->name, "Box01");
+    EXPECT_TRUE(editor.SaveLevel());
+    const std::map<std::string, std::string> files = {
+        {"odd.json", "Box"}, {"Box00.json", "Lamp"}, {"Box01.json", "Box01"}};
+    EXPECT_EQ(EntityFilesOnDisk(), files);
+}
