@@ -162,10 +162,12 @@ void GameTickBesidePhysicsStep(benchmark::State& state)
     physicsStep step;
     silentOutlet outlet;
 
-    side gameSide{"GameTick/B1", [&] { game.Update(); },
-                  [&] { return game.physics->step.lastCounts.contacts; }};
-    side physicsSide{"PhysicsStep/B1", [&] { step.Run(stepped.list, dt, outlet); },
-                     [&] { return step.lastCounts.contacts; }};
+    side gameSide{
+        "GameTick/B1", [&] { game.Update(); }, [&] { return game.physics->step.lastCounts.contacts; }, {}};
+    side physicsSide{"PhysicsStep/B1",
+                     [&] { step.Run(stepped.list, dt, outlet); },
+                     [&] { return step.lastCounts.contacts; },
+                     {}};
     for (int k = 0; k < cSettleSteps; ++k)
     {
         gameSide.tick();

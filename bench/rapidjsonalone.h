@@ -1,7 +1,8 @@
 #pragma once
 // The yardstick of the level-load benchmarks: files only read and parsed by RapidJSON,
 // with nothing of the program's own readers.
-#include <rapidjson/document.h>
+// The program's own way of including RapidJSON, so that both sides build the parser alike.
+#include "platform/json/json.h"
 
 #include <cstdio>
 #include <string>

@@ -3,9 +3,10 @@
 // travel angles of a group of slots computed together in vector lanes.
 #include "engine/component/particleemitters/particlemotion.h"
 
-// Every vector helper is inlined into the pass made for its instruction set (see below), so
-// no vector is passed to or returned from a call, and the compiler's note that such calls
-// pass wide vectors differently without that instruction set does not apply.
+// Every vector helper is always inlined (a compiler that could not would say so) into the
+// pass made for its instruction set (see below), so no vector is passed to or returned from
+// a call, and the compiler's note that such calls pass wide vectors differently without
+// that instruction set does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "engine/component/particleemitters/particleemitter.h"
@@ -62,7 +63,7 @@ inline void Move(particleState& s, renderInstance& d, const motionStep& m)
 // they are made: a vector read from many separate float writes waits for them to reach
 // the cache, and with them for everything before.
 template <class F, class Of, size_t... lane>
-F Lanes(const Of& of, size_t first, size_t last, std::index_sequence<lane...>)
+[[gnu::always_inline]] inline F Lanes(const Of& of, size_t first, size_t last, std::index_sequence<lane...>)
 {
     return F{of(std::min(first + lane, last))...};
 }

@@ -30,12 +30,12 @@ template <class F> using IntsOf = decltype(F{} < F{});
 
 template <class F> inline constexpr int LaneCount = sizeof(F) / sizeof(float);
 
-template <class F> inline IntsOf<F> Bits(const F& f)
+template <class F> [[gnu::always_inline]] inline IntsOf<F> Bits(const F& f)
 {
     return std::bit_cast<IntsOf<F>>(f);
 }
 
-template <class F> inline F FromBits(const IntsOf<F>& i)
+template <class F> [[gnu::always_inline]] inline F FromBits(const IntsOf<F>& i)
 {
     return std::bit_cast<F>(i);
 }
@@ -46,13 +46,13 @@ inline int32_t Bits(float f)
 }
 
 // Every lane v. (0 + v would turn -0 into +0; v - 0 is v for every float.)
-template <class F> constexpr F Splat(float v)
+template <class F> [[gnu::always_inline]] constexpr F Splat(float v)
 {
     return v - F{};
 }
 
 // std::atan(x) of floats x >= 0 (or NaN), to the bit.
-template <class F> inline F AtanOfNonNegative(const F& x)
+template <class F> [[gnu::always_inline]] inline F AtanOfNonNegative(const F& x)
 {
     // Held as whole vectors so that each is one operand read from memory.
     static constexpr F t[] = {
@@ -94,7 +94,7 @@ template <class F> inline F AtanOfNonNegative(const F& x)
 }
 
 // std::atan2(y, x) of floats, lane by lane, to the bit.
-template <class F> inline F Atan2(const F& y, const F& x)
+template <class F> [[gnu::always_inline]] inline F Atan2(const F& y, const F& x)
 {
     constexpr float pi = 3.1415927410e+00f;
     constexpr float piLow = -8.7422776573e-08f;
