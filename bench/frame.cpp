@@ -13,7 +13,9 @@
 // Run the Release build from the repository root (it reads GameData):
 //   SDL_VIDEODRIVER=offscreen <build>/bench/frame --benchmark_repetitions=9
 //       --benchmark_report_aggregates_only=true
-// with the medians as the figures to use.
+// with the medians as the figures to use. Leave it free to use every core (no taskset to
+// one): the software rasteriser draws with threads of its own, and on one core the
+// full-screen passes of the menu screens cost three times what they do in the game.
 #include "engine/globals.h"
 #include "engine/graphics/d3dglobals.h"
 #include "engine/jsonfile.h"
