@@ -38,31 +38,30 @@ particleEmitter SteadyEmitter(int32_t count)
     return e;
 }
 
-void Update(benchmark::State& state)
+// Updates of an emitter kept at `count` live particles, timed; the live count is returned.
+int32_t TimeSteadyUpdates(benchmark::State& state, int64_t count)
 {
     RestartRandom();
-    particleEmitter e = SteadyEmitter(static_cast<int32_t>(state.range(0)));
+    particleEmitter e = SteadyEmitter(static_cast<int32_t>(count));
     const transform T;
     for (auto _ : state)
     {
         e.Update(1.0f / 60.0f, T);
         benchmark::DoNotOptimize(e.liveCount);
     }
-    state.counters["live"] = e.liveCount;
+    return e.liveCount;
+}
+
+void Update(benchmark::State& state)
+{
+    state.counters["live"] = TimeSteadyUpdates(state, state.range(0));
 }
 BENCHMARK(Update)->Arg(100)->Arg(1000)->Arg(10000);
 
 void UpdateByWidth(benchmark::State& state)
 {
     UseParticleLaneWidth(static_cast<int>(state.range(0)));
-    RestartRandom();
-    particleEmitter e = SteadyEmitter(static_cast<int32_t>(state.range(1)));
-    const transform T;
-    for (auto _ : state)
-    {
-        e.Update(1.0f / 60.0f, T);
-        benchmark::DoNotOptimize(e.liveCount);
-    }
+    TimeSteadyUpdates(state, state.range(1));
     UseParticleLaneWidth(0);
 }
 BENCHMARK(UpdateByWidth)
