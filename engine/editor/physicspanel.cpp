@@ -55,12 +55,7 @@ void DrawRigidBodyProperties(const std::shared_ptr<rigidBody>& body)
     }
     else
     {
-        body->inertia = 0.0f;
-        body->inverseInertia = 0.0f;
-        body->mass = 0.0f;
-        body->inverseMass = 0.0f;
-        body->angularVelocity = 0.0f;
-        body->density = 0.0f;
+        body->MakeImmovable();
         if (body->owner)
             body->owner->isStatic = true;
     }

@@ -4,7 +4,8 @@
 
 physics::physics() : physics(nullptr, nullptr, false) {}
 
-physics::physics(std::shared_ptr<::collider> collider_, std::shared_ptr<::rigidBody> rigidBody_, bool isStatic_)
+physics::physics(std::shared_ptr<::collider> collider_, std::shared_ptr<::rigidBody> rigidBody_,
+                 bool isStatic_)
     : collider(collider_ ? std::move(collider_) : std::make_shared<colliderPolygon>()),
       rigidBody(rigidBody_ ? std::move(rigidBody_) : std::make_shared<::rigidBody>())
 {
@@ -13,14 +14,7 @@ physics::physics(std::shared_ptr<::collider> collider_, std::shared_ptr<::rigidB
     collider->Init();
     isStatic = isStatic_;
     if (isStatic)
-    {
-        rigidBody->inertia = 0.0f;
-        rigidBody->inverseInertia = 0.0f;
-        rigidBody->mass = 0.0f;
-        rigidBody->inverseMass = 0.0f;
-        rigidBody->angularVelocity = 0.0f;
-        rigidBody->density = 0.0f;
-    }
+        rigidBody->MakeImmovable();
 }
 
 std::shared_ptr<component> physics::Clone() const

@@ -14,3 +14,13 @@ float InverseOrZero(float value)
     const float inverse = 1.0f / value;
     return std::isfinite(inverse) ? inverse : 0.0f;
 }
+
+void rigidBody::MakeImmovable()
+{
+    inertia = 0.0f;
+    inverseInertia = 0.0f;
+    mass = 0.0f;
+    inverseMass = 0.0f;
+    angularVelocity = 0.0f;
+    density = 0.0f;
+}

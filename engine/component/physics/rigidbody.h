@@ -43,6 +43,9 @@ public:
 
     // A copy of every value, the owner and the mass properties included.
     std::shared_ptr<component> Clone() const override;
+
+    // No mass, no density, no turning: what a static body is.
+    void MakeImmovable();
 };
 
 // 1 / value for a positive value whose inverse is finite, else 0: a body of zero,

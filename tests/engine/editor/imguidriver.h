@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "tests/engine/editor/imguiids.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,22 @@ private:
     ImGuiContext* context = nullptr;
     // Once set, the context is left in the middle of a frame and draws no more.
     bool asserted = false;
+};
+
+// Draws one panel for one component each frame and keeps what the frames answered.
+template <typename Panel, typename Component> struct panelUnderTest
+{
+    Panel panel;
+    std::shared_ptr<Component> c = std::make_shared<Component>();
+    std::vector<bool> answers;
+    driver ui{[this] { answers.push_back(panel.Generate(c)); }};
+
+    bool AnyChange() const { return std::find(answers.begin(), answers.end(), true) != answers.end(); }
+    bool Always(bool answer) const
+    {
+        return !answers.empty() &&
+               std::all_of(answers.begin(), answers.end(), [&](bool a) { return a == answer; });
+    }
 };
 
 // The component written as a file writes it and read back by its parser.

@@ -13,7 +13,9 @@
 
 namespace
 {
-template <typename Panel, typename Component> struct panelUnderTest
+// The emitter panels read the blend and sampler names from their factories.
+template <typename Panel, typename Component>
+struct panelUnderTest : imguitest::panelUnderTest<Panel, Component>
 {
     panelUnderTest()
     {
@@ -21,16 +23,6 @@ template <typename Panel, typename Component> struct panelUnderTest
             blendStateFactory.Init();
         if (samplerStateFactory.Entries().empty())
             samplerStateFactory.Init();
-    }
-    Panel panel;
-    std::shared_ptr<Component> c = std::make_shared<Component>();
-    std::vector<bool> answers;
-    imguitest::driver ui{[this] { answers.push_back(panel.Generate(c)); }};
-
-    bool Always(bool answer) const
-    {
-        return !answers.empty() &&
-               std::all_of(answers.begin(), answers.end(), [&](bool a) { return a == answer; });
     }
 };
 using emitterPanel = panelUnderTest<particleEmitterPropertiesGenerator, particleEmitterBundle>;

@@ -17,15 +17,7 @@
 
 namespace
 {
-template <typename Panel, typename Component> struct panelUnderTest
-{
-    Panel panel;
-    std::shared_ptr<Component> c = std::make_shared<Component>();
-    std::vector<bool> answers;
-    imguitest::driver ui{[this] { answers.push_back(panel.Generate(c)); }};
-
-    bool AnyChange() const { return std::find(answers.begin(), answers.end(), true) != answers.end(); }
-};
+using imguitest::panelUnderTest;
 using transformPanel = panelUnderTest<transformPropertiesGenerator, transform>;
 using parentPanel = panelUnderTest<parentPropertiesGenerator, parent>;
 using physicsPanel = panelUnderTest<physicsPropertiesGenerator, physics>;

@@ -17,16 +17,7 @@
 
 namespace
 {
-// Draws one panel for one component each frame and keeps what the frames answered.
-template <typename Panel, typename Component> struct panelUnderTest
-{
-    Panel panel;
-    std::shared_ptr<Component> c = std::make_shared<Component>();
-    std::vector<bool> answers;
-    imguitest::driver ui{[this] { answers.push_back(panel.Generate(c)); }};
-
-    bool AnyChange() const { return std::find(answers.begin(), answers.end(), true) != answers.end(); }
-};
+using imguitest::panelUnderTest;
 
 // The level list the "levels" combo offers, put back afterwards.
 class levelList
